@@ -1,0 +1,47 @@
+#pragma once
+
+#include "frmDesign.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// The four pools of a design document: the toolbox key that places from a
+// pool, the pool's name, its counter, and what a deletion of member 0 clears.
+namespace pools {
+
+struct Spec {
+    const char *key;
+    const char *name;
+    int16_t frmDesign::*counter;
+    const char *clearedProperty;
+};
+
+inline constexpr std::array<Spec, 4> table = {{
+    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text"},
+    {"button", "Button", &frmDesign::ButtonCount, "Caption"},
+    {"text", "Text", &frmDesign::TextCount, "Caption"},
+    {"picture", "Pict", &frmDesign::PictCount, "Picture"},
+}};
+
+// The pool a lower-case toolbox key places from, or none.
+inline const Spec *byKey(const QString &key)
+{
+    for (const Spec &pool : table) {
+        if (key == QLatin1String(pool.key))
+            return &pool;
+    }
+    return nullptr;
+}
+
+// The pool of a lower-case control name, or none.
+inline const Spec *byName(const QString &name)
+{
+    for (const Spec &pool : table) {
+        if (name == QString::fromLatin1(pool.name).toLower())
+            return &pool;
+    }
+    return nullptr;
+}
+
+} // namespace pools

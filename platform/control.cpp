@@ -1,0 +1,355 @@
+#include "control.h"
+
+#include "canvas.h"
+#include "errors.h"
+#include "numbers.h"
+#include "scale.h"
+#include "screen.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <cmath>
+
+namespace platform {
+
+int vbButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int vbShift(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace platform
+
+using namespace platform;
+
+namespace {
+
+void checkLength(float value, bool mayBeNegative)
+{
+    if (!std::isfinite(value) || (!mayBeNegative && value < 0))
+        fail(QStringLiteral("Invalid property value: %1").arg(double(value)));
+}
+
+int nearestPixel(float value)
+{
+    constexpr float limit = 1 << 24;
+    return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
+}
+
+} // namespace
+
+Control::Control(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover, false);
+}
+
+Control::~Control()
+{
+    PointerCapture::release(this);
+}
+
+const Canvas *Control::parentCanvas() const
+{
+    const auto *drawable = dynamic_cast<const Drawable *>(parentWidget());
+    return drawable ? &drawable->canvas() : nullptr;
+}
+
+void Control::applyGeometry()
+{
+    const Canvas *canvas = parentCanvas();
+    auto toPx = [canvas](float value, bool horizontal) {
+        if (canvas)
+            return horizontal ? canvas->toPixelsX(value) : canvas->toPixelsY(value);
+        return value / (horizontal ? Screen::TwipsPerPixelX() : Screen::TwipsPerPixelY());
+    };
+    const int x = nearestPixel(toPx(m_left, true));
+    const int y = nearestPixel(toPx(m_top, false));
+    const int right = nearestPixel(toPx(m_left + m_width, true));
+    const int bottom = nearestPixel(toPx(m_top + m_height, false));
+    setGeometry(x, y, std::max(0, right - x), std::max(0, bottom - y));
+}
+
+void Control::setLeft(float value)
+{
+    checkLength(value, true);
+    m_left = value;
+    applyGeometry();
+}
+
+void Control::setTop(float value)
+{
+    checkLength(value, true);
+    m_top = value;
+    applyGeometry();
+}
+
+void Control::setWidth(float value)
+{
+    checkLength(value, false);
+    m_width = value;
+    applyGeometry();
+}
+
+void Control::setHeight(float value)
+{
+    checkLength(value, false);
+    m_height = value;
+    applyGeometry();
+}
+
+void Control::Move(float left, float top)
+{
+    checkLength(left, true);
+    checkLength(top, true);
+    m_left = left;
+    m_top = top;
+    applyGeometry();
+}
+
+void Control::Move(float left, float top, float width, float height)
+{
+    checkLength(width, false);
+    checkLength(height, false);
+    m_width = width;
+    m_height = height;
+    Move(left, top);
+}
+
+int Control::Index() const
+{
+    if (m_index < 0)
+        fail(QStringLiteral("'%1' is not a control array").arg(m_name));
+    return m_index;
+}
+
+void Control::setTabStop(bool on)
+{
+    m_tabStop = on;
+    QWidget *target = m_inner ? m_inner : this;
+    const Qt::FocusPolicy policy = target->focusPolicy();
+    if (policy == Qt::NoFocus)
+        return;
+    target->setFocusPolicy(on ? Qt::FocusPolicy(policy | Qt::TabFocus) : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+}
+
+QCursor Control::cursorFor(int pointer)
+{
+    switch (pointer) {
+    case 2:
+        return Qt::CrossCursor;
+    case 3:
+        return Qt::IBeamCursor;
+    case 5:
+    case 15:
+        return Qt::SizeAllCursor;
+    case 6:
+        return Qt::SizeBDiagCursor;
+    case 7:
+        return Qt::SizeVerCursor;
+    case 8:
+        return Qt::SizeFDiagCursor;
+    case 9:
+        return Qt::SizeHorCursor;
+    case 10:
+        return Qt::UpArrowCursor;
+    case 11:
+        return Qt::WaitCursor;
+    case 12:
+        return Qt::ForbiddenCursor;
+    case 13:
+        return Qt::BusyCursor;
+    case 14:
+        return Qt::WhatsThisCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+void Control::setMousePointer(int pointer)
+{
+    if (pointer < 0 || pointer > 15)
+        fail(QStringLiteral("Invalid property value: MousePointer %1").arg(pointer));
+    m_mousePointer = pointer;
+    if (pointer == 0)
+        unsetCursor();
+    else
+        setCursor(cursorFor(pointer));
+}
+
+void Control::ZOrder(int position)
+{
+    static quint64 serial = 0;
+    if (position == 0) {
+        raise();
+        m_frontSerial = ++serial;
+    } else {
+        lower();
+        m_frontSerial = 0;
+    }
+}
+
+void Control::SetFocus()
+{
+    QWidget *target = m_inner ? m_inner : this;
+    if (isHidden() || target->focusPolicy() == Qt::NoFocus)
+        fail(QStringLiteral("Invalid procedure call: '%1' cannot take the focus").arg(m_name));
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+Control *Control::owning(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *control = qobject_cast<Control *>(w))
+            return control;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QString Control::handlerName(const char *event) const
+{
+    return QStringLiteral("%1_%2").arg(m_name.isEmpty() ? QStringLiteral("Control") : m_name,
+                                       QLatin1String(event));
+}
+
+float Control::ownX(float pixels) const
+{
+    const Canvas *canvas = parentCanvas();
+    return canvas ? canvas->fromPixelsX(pixels) : pixels * Screen::TwipsPerPixelX();
+}
+
+float Control::ownY(float pixels) const
+{
+    const Canvas *canvas = parentCanvas();
+    return canvas ? canvas->fromPixelsY(pixels) : pixels * Screen::TwipsPerPixelY();
+}
+
+void Control::setInner(QWidget *innerWidget)
+{
+    m_inner = innerWidget;
+    innerWidget->installEventFilter(this);
+    innerWidget->setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusProxy(innerWidget);
+}
+
+void Control::fireMouse(void (Control::*signal)(int, int, float, float), const char *event, int button,
+                        Qt::KeyboardModifiers modifiers, QPointF local)
+{
+    const int shift = vbShift(modifiers);
+    const float x = ownX(float(local.x()));
+    const float y = ownY(float(local.y()));
+    dispatch(handlerName(event), [&] { (this->*signal)(button, shift, x, y); });
+}
+
+void Control::press(QMouseEvent *event, QPointF local, bool doubleClick)
+{
+    if (PointerCapture::isActive())
+        return;
+    if (takesFocusOnPress()) {
+        QWidget *target = m_inner ? m_inner : this;
+        if (target->focusPolicy() != Qt::NoFocus)
+            target->setFocus(Qt::MouseFocusReason);
+    }
+    PointerCapture::begin(this, event->button(), event->globalPosition(), local);
+    if (doubleClick)
+        dispatch(handlerName("DblClick"), [&] { emit DblClick(); });
+    else
+        fireMouse(&Control::MouseDown, "MouseDown", vbButton(event->button()), event->modifiers(), local);
+}
+
+void Control::capturedMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF local)
+{
+    const int button = (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+        | (buttons & Qt::MiddleButton ? 4 : 0);
+    fireMouse(&Control::MouseMove, "MouseMove", button, modifiers, local);
+}
+
+void Control::capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF local,
+                              QPointF global)
+{
+    QPointer<Control> self(this);
+    fireMouse(&Control::MouseUp, "MouseUp", vbButton(button), modifiers, local);
+    if (self && button == Qt::LeftButton && isVisible() && rect().contains(mapFromGlobal(global).toPoint()))
+        dispatch(handlerName("Click"), [&] { emit Click(); });
+}
+
+void Control::mousePressEvent(QMouseEvent *event)
+{
+    press(event, event->position(), false);
+}
+
+void Control::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    press(event, event->position(), true);
+}
+
+void Control::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept(); // the capture delivers releases
+}
+
+void Control::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept(); // moves matter only while the pointer is captured
+}
+
+void Control::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).unicode() < 256) {
+        const int code = text.at(0).unicode();
+        dispatch(handlerName("KeyPress"), [&] { emit KeyPress(code); });
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Control::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_inner)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        press(mouse, m_inner->mapTo(this, mouse->position()), event->type() == QEvent::MouseButtonDblClick);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu:
+        return true;
+    case QEvent::ShortcutOverride: {
+        // Keys that are shortcuts of the menus (Del) stay theirs, also while
+        // an editing control has the focus.
+        auto *key = static_cast<QKeyEvent *>(event);
+        return key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).unicode() < 256) {
+            const int code = text.at(0).unicode();
+            dispatch(handlerName("KeyPress"), [&] { emit KeyPress(code); });
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}

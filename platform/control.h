@@ -1,0 +1,137 @@
+#pragma once
+
+#include "pointertarget.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace platform {
+class Canvas;
+}
+
+// A control on a form: bounds in the parent's scale, held exactly as set and
+// shown at the nearest pixel; the common settings; the mouse and key
+// notifications, each dispatched so that no error leaves it.
+class Control : public QWidget, public platform::PointerTarget {
+    Q_OBJECT
+    Q_PROPERTY(float Left READ Left WRITE setLeft)
+    Q_PROPERTY(float Top READ Top WRITE setTop)
+    Q_PROPERTY(float Width READ Width WRITE setWidth)
+    Q_PROPERTY(float Height READ Height WRITE setHeight)
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisible STORED false)
+    Q_PROPERTY(QString Tag READ Tag WRITE setTag)
+    Q_PROPERTY(QString Name READ Name STORED false)
+    Q_PROPERTY(int Index READ Index STORED false)
+    Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
+    Q_PROPERTY(int MousePointer READ MousePointer WRITE setMousePointer)
+
+public:
+    explicit Control(QWidget *parent = nullptr);
+    ~Control() override;
+
+    float Left() const { return m_left; }
+    float Top() const { return m_top; }
+    float Width() const { return m_width; }
+    float Height() const { return m_height; }
+    void setLeft(float value);
+    void setTop(float value);
+    void setWidth(float value);
+    void setHeight(float value);
+    Q_INVOKABLE void Move(float left, float top);
+    Q_INVOKABLE void Move(float left, float top, float width, float height);
+
+    bool Visible() const { return !isHidden(); }
+
+    QString Tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+
+    QString Name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    // The member's place in its control array; an error for a control that
+    // belongs to no array.
+    int Index() const;
+    bool isArrayMember() const { return m_index >= 0; }
+    void setIndex(int index) { m_index = index; }
+
+    bool TabStop() const { return m_tabStop; }
+    void setTabStop(bool on);
+
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+    static QCursor cursorFor(int pointer);
+
+    // 0 brings the control in front of its siblings, 1 sends it to the back.
+    Q_INVOKABLE void ZOrder(int position = 0);
+    // When ZOrder last brought the control to the front, or 0 if never or
+    // if it was sent back since: controls made at run time stack below those.
+    quint64 frontSerial() const { return m_frontSerial; }
+    // Whether the control came with its form rather than at run time.
+    bool isDesignControl() const { return m_designControl; }
+    void setDesignControl(bool on) { m_designControl = on; }
+    Q_INVOKABLE void SetFocus();
+
+    // The control that a widget belongs to: itself, or the control that
+    // holds it as its inner widget.
+    static Control *owning(QWidget *widget);
+
+    // The name by which the error report names this control's handlers.
+    QString handlerName(const char *event) const;
+
+    // platform::PointerTarget
+    QWidget *pointerWidget() override { return this; }
+    void capturedMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF local) override;
+    void capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF local,
+                         QPointF global) override;
+
+signals:
+    // Button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt;
+    // x and y in the control's own scale.
+    void MouseDown(int button, int shift, float x, float y);
+    void MouseMove(int button, int shift, float x, float y);
+    void MouseUp(int button, int shift, float x, float y);
+    void Click();
+    void DblClick();
+    void KeyPress(int keyAscii);
+
+protected:
+    // The widget that shows the control and takes its input, if not itself.
+    void setInner(QWidget *inner);
+    QWidget *inner() const { return m_inner; }
+    virtual bool takesFocusOnPress() const { return true; }
+    // Pixels to the control's own scale.
+    virtual float ownX(float pixels) const;
+    virtual float ownY(float pixels) const;
+    // The canvas of the parent whose scale the bounds are in, if any.
+    const platform::Canvas *parentCanvas() const;
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void applyGeometry();
+    void press(QMouseEvent *event, QPointF local, bool doubleClick);
+    void fireMouse(void (Control::*signal)(int, int, float, float), const char *event, int button,
+                   Qt::KeyboardModifiers modifiers, QPointF local);
+
+    float m_left = 0;
+    float m_top = 0;
+    float m_width = 0;
+    float m_height = 0;
+    QString m_tag;
+    QString m_name;
+    int m_index = -1;
+    bool m_tabStop = true;
+    int m_mousePointer = 0;
+    QWidget *m_inner = nullptr;
+    quint64 m_frontSerial = 0;
+    bool m_designControl = false;
+};
+
+namespace platform {
+int vbButton(Qt::MouseButton button);
+int vbShift(Qt::KeyboardModifiers modifiers);
+} // namespace platform

@@ -1,0 +1,34 @@
+#include "invertlayer.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+InvertLayer::InvertLayer(QWidget *form)
+    : QWidget(form)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(form->rect());
+}
+
+void InvertLayer::invert(const QRegion &pixels)
+{
+    m_inverted = m_inverted.xored(pixels);
+    if (geometry() != parentWidget()->rect())
+        setGeometry(parentWidget()->rect());
+    raise();
+    update(pixels);
+}
+
+void InvertLayer::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    for (const QRect &r : m_inverted.intersected(event->region()))
+        painter.fillRect(r, Qt::black);
+}
+
+} // namespace platform

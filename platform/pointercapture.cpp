@@ -1,0 +1,96 @@
+#include "pointertarget.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::PointerCapture {
+
+namespace {
+
+class Capture : public QObject {
+public:
+    PointerTarget *target = nullptr;
+    QPointer<QWidget> widget;
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF origin; // global position of the target's local origin at the press
+
+    bool eventFilter(QObject *receiver, QEvent *event) override;
+    void end()
+    {
+        target = nullptr;
+        widget.clear();
+        button = Qt::NoButton;
+        qApp->removeEventFilter(this);
+    }
+};
+
+Capture &capture()
+{
+    static Capture c;
+    return c;
+}
+
+bool Capture::eventFilter(QObject *, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Moves the widget system makes up itself (after a widget hides, say)
+    // are no pointer movement.
+    if (type == QEvent::MouseMove && !event->spontaneous())
+        return true;
+    if (!widget) {
+        end();
+        return false;
+    }
+    PointerTarget *t = target;
+    const QPointF local = mouse->globalPosition() - origin;
+    if (type == QEvent::MouseMove) {
+        t->capturedMove(mouse->buttons(), mouse->modifiers(), local);
+        return true;
+    }
+    const bool released = type == QEvent::MouseButtonRelease ? mouse->button() == button
+                                                             : !(mouse->buttons() & button);
+    if (!released)
+        return true; // other buttons belong to the captured target's gesture
+    const Qt::MouseButton b = button;
+    end();
+    t->capturedRelease(b, mouse->modifiers(), local, mouse->globalPosition());
+    // A press that arrives after a release we never saw starts afresh.
+    return type == QEvent::MouseButtonRelease;
+}
+
+} // namespace
+
+void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, QPointF localPress)
+{
+    Capture &c = capture();
+    if (!c.target)
+        qApp->installEventFilter(&c);
+    c.target = target;
+    c.widget = target->pointerWidget();
+    c.button = button;
+    c.origin = globalPress - localPress;
+}
+
+bool isActive()
+{
+    return capture().target != nullptr && capture().widget;
+}
+
+PointerTarget *target()
+{
+    return isActive() ? capture().target : nullptr;
+}
+
+void release(PointerTarget *target)
+{
+    if (capture().target == target)
+        capture().end();
+}
+
+} // namespace platform::PointerCapture

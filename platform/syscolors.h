@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+
+// The system colours that the form layer names by index, from the palette.
+namespace platform {
+
+enum class SystemColour {
+    WindowText = 8,
+    AppWorkspace = 12,
+    Highlight = 13,
+    HighlightText = 14,
+};
+
+QColor systemColour(SystemColour which);
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#include "appicon.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// A dotted sheet with a selected box on it, in a few flat colours.
+QPixmap drawn(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(0, 0, side, side, QColor(0, 0, 128));
+    painter.fillRect(1, 1, side - 2, side - 2, Qt::white);
+    const int step = side / 8;
+    for (int y = step; y < side - 1; y += step) {
+        for (int x = step; x < side - 1; x += step)
+            painter.fillRect(x, y, 1, 1, Qt::black);
+    }
+    const int inset = side / 4;
+    painter.fillRect(inset, inset, side - 2 * inset, side - 2 * inset, QColor(0, 128, 128));
+    painter.fillRect(inset - 1, inset - 1, 3, 3, QColor(0, 0, 255));
+    painter.fillRect(side - inset - 2, side - inset - 2, 3, 3, QColor(0, 0, 255));
+    return pixmap;
+}
+
+} // namespace
+
+QIcon appIcon()
+{
+    QIcon icon;
+    icon.addPixmap(drawn(32));
+    icon.addPixmap(drawn(16));
+    return icon;
+}

@@ -1,0 +1,182 @@
+#include "CControlSizer.h"
+
+#include "geometry.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/members.h"
+#include "platform/numbers.h"
+
+#include <QColor>
+
+using namespace platform;
+
+namespace {
+
+Form *must(Form *form)
+{
+    if (!form)
+        fail(QStringLiteral("Object variable not set"));
+    return form;
+}
+
+float bound(const Control *control, const char *name)
+{
+    if (!control)
+        fail(QStringLiteral("Object variable not set"));
+    return getMember(control, name).toFloat();
+}
+
+// The pen colour of the outline; the inverting mode does not use it.
+const QColor outlineColour(255, 0, 0);
+
+} // namespace
+
+void CControlSizer::drawBox(const EdgeRect &box)
+{
+    must(m_boundForm)->Line(float(box.Left), float(box.Top), float(box.Right), float(box.Bottom), outlineColour, true);
+}
+
+void CControlSizer::BeginDrag(int32_t x, int32_t y)
+{
+    HideHandles();
+    DrawOutline(false);
+    m_dragging = true;
+    m_dragStartX = x;
+    m_dragStartY = y;
+    m_outlineRect = m_controlRect;
+}
+
+void CControlSizer::DrawOutline(bool EraseOnly)
+{
+    int savedWidth = 0;
+    int savedMode = 0;
+    step([&] {
+        savedWidth = must(m_boundForm)->DrawWidth();
+        savedMode = m_boundForm->DrawMode();
+    });
+    step([&] { must(m_boundForm)->setDrawWidth(2); });
+    step([&] { must(m_boundForm)->setDrawMode(6); });
+    if (stepCondition([&] { return m_outlineShown; }))
+        step([&] { drawBox(m_dragging ? m_outlineRect : m_controlRect); });
+    if (EraseOnly) {
+        m_outlineShown = false;
+    } else {
+        const Control *c = m_attachedControl;
+        step([&] { m_controlRect.Left = toInt32(bound(c, "Left")); });
+        step([&] { m_controlRect.Top = toInt32(bound(c, "Top")); });
+        step([&] { m_controlRect.Right = toInt32(double(m_controlRect.Left) + double(bound(c, "Width"))); });
+        step([&] { m_controlRect.Bottom = toInt32(double(m_controlRect.Top) + double(bound(c, "Height"))); });
+        step([&] { drawBox(m_dragging ? m_outlineRect : m_controlRect); });
+        m_outlineShown = true;
+    }
+    step([&] { must(m_boundForm)->setDrawWidth(savedWidth); });
+    step([&] { must(m_boundForm)->setDrawMode(savedMode); });
+}
+
+void CControlSizer::ApplyOutline()
+{
+    EdgeRect &r = m_outlineRect;
+    if (r.Bottom < r.Top)
+        std::swap(r.Bottom, r.Top);
+    if (r.Right < r.Left)
+        std::swap(r.Right, r.Left);
+    if (subtracted(r.Right, r.Left) < 1)
+        r.Right = added(r.Left, 1);
+    if (subtracted(r.Bottom, r.Top) < 1)
+        r.Bottom = added(r.Top, 1);
+    Control *c = m_attachedControl;
+    step([&] { setMember(c, "Left", r.Left); });
+    step([&] { setMember(c, "Top", r.Top); });
+    step([&] { setMember(c, "Width", subtracted(r.Right, r.Left)); });
+    step([&] { setMember(c, "Height", subtracted(r.Bottom, r.Top)); });
+}
+
+void CControlSizer::EndDrag()
+{
+    DrawOutline(true);
+    m_dragging = false;
+    ApplyOutline();
+    AttachControl(m_attachedControl);
+}
+
+void CControlSizer::handleMouseDown(float x, float y)
+{
+    const int32_t py = toInt32(y);
+    const int32_t px = toInt32(x);
+    BeginDrag(px, py);
+}
+
+void CControlSizer::handleMouseUp()
+{
+    EndDrag();
+}
+
+float CControlSizer::gridStepX() const
+{
+    return must(m_boundForm)->ScaleX(float(m_gridSize), 3, m_boundForm->ScaleMode());
+}
+
+float CControlSizer::gridStepY() const
+{
+    return must(m_boundForm)->ScaleY(float(m_gridSize), 3, m_boundForm->ScaleMode());
+}
+
+int32_t CControlSizer::snappedX(int32_t base, float pointerX, float step) const
+{
+    const float p = toSingle(double(m_dragStartX) - double(pointerX));
+    const float d = must(m_boundForm)->ScaleX(p, 3, m_boundForm->ScaleMode());
+    return geometry::snapEdge(base, d, step);
+}
+
+int32_t CControlSizer::snappedY(int32_t base, float pointerY, float step) const
+{
+    const float p = toSingle(double(m_dragStartY) - double(pointerY));
+    const float d = must(m_boundForm)->ScaleY(p, 3, m_boundForm->ScaleMode());
+    return geometry::snapEdge(base, d, step);
+}
+
+void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
+{
+    using handles::HorizontalEdge;
+    using handles::VerticalEdge;
+    const handles::Spec &spec = handles::table[size_t(id)];
+
+    if (spec.moves) {
+        // Every step on its own: an edge whose step fails keeps its value,
+        // and the box is still drawn.
+        if (stepCondition([&] { return !m_dragging; }))
+            return;
+        step([&] { DrawOutline(true); });
+        float stepX = 0;
+        float stepY = 0;
+        step([&] { stepX = gridStepX(); });
+        step([&] { stepY = gridStepY(); });
+        step([&] { m_outlineRect.Left = snappedX(m_controlRect.Left, x, stepX); });
+        step([&] { m_outlineRect.Top = snappedY(m_controlRect.Top, y, stepY); });
+        step([&] { m_outlineRect.Right = toInt32(double(m_outlineRect.Left) + double(bound(m_attachedControl, "Width"))); });
+        step([&] { m_outlineRect.Bottom = toInt32(double(m_outlineRect.Top) + double(bound(m_attachedControl, "Height"))); });
+        step([&] { DrawOutline(false); });
+        return;
+    }
+
+    if (!m_dragging)
+        return;
+    DrawOutline(true);
+    const bool horizontal = spec.horizontal != HorizontalEdge::None;
+    const bool vertical = spec.vertical != VerticalEdge::None;
+    const float stepX = horizontal ? gridStepX() : 0;
+    const float stepY = vertical ? gridStepY() : 0;
+    // An axis whose grid step comes to no whole form unit cannot snap; its
+    // edge stays where it is, as the move handle's does.
+    if (horizontal && toInt32(stepX) != 0) {
+        const bool left = spec.horizontal == HorizontalEdge::Left;
+        (left ? m_outlineRect.Left : m_outlineRect.Right)
+            = snappedX(left ? m_controlRect.Left : m_controlRect.Right, x, stepX);
+    }
+    if (vertical && toInt32(stepY) != 0) {
+        const bool top = spec.vertical == VerticalEdge::Top;
+        (top ? m_outlineRect.Top : m_outlineRect.Bottom)
+            = snappedY(top ? m_controlRect.Top : m_controlRect.Bottom, y, stepY);
+    }
+    DrawOutline(false);
+}

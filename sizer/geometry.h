@@ -1,0 +1,23 @@
+#pragma once
+
+#include "handles.h"
+
+#include <cstdint>
+
+// The sizer's arithmetic in form units, kept apart from the controls so that
+// each rule can be checked on its own.
+namespace geometry {
+
+// The new near edge of a handle on one axis, from the control's edge and
+// size there (single precision, as the control holds them), the handle's
+// size and the gap:
+//   Before: edge - handle - gap       Middle: edge + (size - handle) \ 2
+//   After:  edge + size + gap
+double handlePlace(handles::Place place, float edge, float size, float handle, int32_t gap);
+
+// An edge moved by the pointer's displacement and snapped toward zero to a
+// multiple of the grid step. `displacement` is the press point minus the
+// pointer, already in form units.
+int32_t snapEdge(int32_t baseEdge, float displacement, float step);
+
+} // namespace geometry

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+
+// The nine handles as data: where each sits around the control on each axis
+// and which edges of the outline it moves.
+namespace handles {
+
+enum Id { pTL, pT, pTR, pL, pR, pBL, pB, pBR, pM, Count };
+
+// Before the control's near edge, over its middle, or past its far edge.
+enum class Place { Before, Middle, After };
+enum class HorizontalEdge { None, Left, Right };
+enum class VerticalEdge { None, Top, Bottom };
+
+struct Spec {
+    const char *name;
+    int mousePointer;
+    Place x;
+    Place y;
+    HorizontalEdge horizontal;
+    VerticalEdge vertical;
+    // The move handle: twice the size, and it carries the whole box along.
+    bool moves;
+};
+
+namespace detail {
+using enum Place;
+constexpr auto NoX = HorizontalEdge::None, Left = HorizontalEdge::Left, Right = HorizontalEdge::Right;
+constexpr auto NoY = VerticalEdge::None, Top = VerticalEdge::Top, Bottom = VerticalEdge::Bottom;
+
+inline constexpr std::array<Spec, Count> table = {{
+    {"pTL", 8, Before, Before, Left, Top, false},
+    {"pT", 7, Middle, Before, NoX, Top, false},
+    {"pTR", 6, After, Before, Right, Top, false},
+    {"pL", 9, Before, Middle, Left, NoY, false},
+    {"pR", 9, After, Middle, Right, NoY, false},
+    {"pBL", 6, Before, After, Left, Bottom, false},
+    {"pB", 7, Middle, After, NoX, Bottom, false},
+    {"pBR", 8, After, After, Right, Bottom, false},
+    {"pM", 15, Middle, Middle, Left, Top, true},
+}};
+} // namespace detail
+
+// In creation order: the name, the pointer over it, its place and its edges.
+inline constexpr const std::array<Spec, Count> &table = detail::table;
+
+} // namespace handles

@@ -1,0 +1,143 @@
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/errors.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+Editor::Editor()
+    : m_errors(std::make_shared<QStringList>())
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
+    auto errors = m_errors;
+    platform::setUnhandledErrorSink([errors](const QString &handler, const QString &error) {
+        errors->append(handler + QStringLiteral(": ") + error);
+    });
+    m_main = std::make_unique<mfrmMain>();
+    m_main->Show();
+    m_main->activateWindow();
+    QApplication::setActiveWindow(m_main.get());
+    if (!QTest::qWaitForWindowExposed(m_main.get()))
+        qWarning("main window not exposed");
+    QCoreApplication::processEvents();
+}
+
+Editor::~Editor()
+{
+    platform::setUnhandledErrorSink({});
+    m_main->close();
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+frmDesign *Editor::document() const
+{
+    return qobject_cast<frmDesign *>(m_main->ActiveForm());
+}
+
+CControlSizer *Editor::sizer() const
+{
+    frmDesign *doc = document();
+    return doc ? doc->Sizer() : nullptr;
+}
+
+void Editor::clickToolboxItem(const QString &caption) const
+{
+    for (const Toolbox::Item *item : m_main->lstToolbox()->allItems()) {
+        if (item->Caption() == caption) {
+            input::click(item->button(), input::centre(item->button()));
+            return;
+        }
+    }
+    qFatal("no toolbox item %s", qPrintable(caption));
+}
+
+namespace input {
+
+QPoint inWindow(const QWidget *widget, QPoint local)
+{
+    return widget->mapTo(widget->window(), local);
+}
+
+QWindow *windowOf(const QWidget *widget)
+{
+    return widget->window()->windowHandle();
+}
+
+QPoint centre(const QWidget *widget)
+{
+    return widget->rect().center();
+}
+
+void press(const QWidget *widget, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mousePress(windowOf(widget), button, modifiers, inWindow(widget, local));
+}
+
+void release(const QWidget *widget, QPoint local, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseRelease(windowOf(widget), button, modifiers, inWindow(widget, local));
+}
+
+void click(const QWidget *widget, QPoint local, Qt::MouseButton button)
+{
+    press(widget, local, button);
+    release(widget, local, button);
+}
+
+void doubleClick(const QWidget *widget, QPoint local)
+{
+    QTest::mouseDClick(windowOf(widget), Qt::LeftButton, {}, inWindow(widget, local));
+}
+
+void move(const QWidget *widget, QPoint local, Qt::MouseButtons buttons)
+{
+    // QTest's window-level move carries the buttons it last saw pressed.
+    Q_UNUSED(buttons);
+    QTest::mouseMove(windowOf(widget), inWindow(widget, local));
+}
+
+void key(const QWidget *focusWindowWidget, Qt::Key k, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QWindow *window = windowOf(focusWindowWidget);
+    if (text.isEmpty())
+        QTest::keyClick(window, k, modifiers);
+    else
+        QTest::sendKeyEvent(QTest::Click, window, k, text, modifiers);
+}
+
+} // namespace input
+
+void answerNextPopup(const QString &entry)
+{
+    QTimer::singleShot(0, [entry] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) {
+            qWarning("no popup menu open");
+            return;
+        }
+        if (entry.isEmpty()) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        for (QAction *action : menu->actions()) {
+            if (action->text() == entry) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        qWarning("no entry %s", qPrintable(entry));
+        menu->close();
+    });
+}
