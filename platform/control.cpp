@@ -309,13 +309,18 @@ void Control::mouseMoveEvent(QMouseEvent *event)
     event->accept(); // moves matter only while the pointer is captured
 }
 
-void Control::keyPressEvent(QKeyEvent *event)
+void Control::typed(const QKeyEvent *event)
 {
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 256) {
         const int code = text.at(0).unicode();
         dispatch(handlerName("KeyPress"), [&] { emit KeyPress(code); });
     }
+}
+
+void Control::keyPressEvent(QKeyEvent *event)
+{
+    typed(event);
     QWidget::keyPressEvent(event);
 }
 
@@ -340,15 +345,9 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         return key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier;
     }
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        if (text.size() == 1 && text.at(0).unicode() < 256) {
-            const int code = text.at(0).unicode();
-            dispatch(handlerName("KeyPress"), [&] { emit KeyPress(code); });
-        }
-        return false;
-    }
+    case QEvent::KeyPress:
+        typed(static_cast<QKeyEvent *>(event));
+        return false; // the character still reaches the inner widget
     default:
         return false;
     }

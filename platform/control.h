@@ -114,6 +114,8 @@ protected:
 private:
     void applyGeometry();
     void press(QMouseEvent *event, QPointF local, bool doubleClick);
+    // Reports a typed character as its code.
+    void typed(const QKeyEvent *event);
     void fireMouse(void (Control::*signal)(int, int, float, float), const char *event, int button,
                    Qt::KeyboardModifiers modifiers, QPointF local);
 
