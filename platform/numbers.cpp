@@ -76,7 +76,8 @@ double textToNumber(const QString &text)
     const QString separator = QLocale().decimalPoint();
     if (separator != QLatin1String(".") && !t.contains(QLatin1Char('.')))
         t.replace(separator, QLatin1String("."));
-    if (t.startsWith(QLatin1Char('+')))
+    // One sign only: "+-3" is no number.
+    if (t.startsWith(QLatin1Char('+')) && !t.startsWith(QLatin1String("+-")))
         t.remove(0, 1);
     const QByteArray bytes = t.toLatin1();
     const char *first = bytes.constData();
