@@ -1,0 +1,365 @@
+#include "screenpixels.h"
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/control.h"
+#include "platform/picturebox.h"
+#include "platform/syscolors.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace screenPixels;
+
+namespace {
+
+QRgb rgb(const QColor &colour)
+{
+    return colour.rgb() | 0xff000000u;
+}
+
+QRgb surfaceColour(const frmDesign *doc)
+{
+    return rgb(doc->palette().color(QPalette::Window));
+}
+
+QString at(QPoint p)
+{
+    return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
+}
+
+// The part of the document's surface that no shown control covers and that
+// the frame does not clip, in the document's pixels.
+QRegion bareSurface(frmDesign *doc)
+{
+    const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
+    QRegion bare = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
+    ControlsCollection controls = doc->Controls();
+    for (int i = 0; i < controls.Count(); ++i) {
+        const Control *control = controls.Item(i);
+        if (control->isVisible())
+            bare -= control->geometry();
+    }
+    return bare;
+}
+
+// Where a shown surface pixel differs from the dotted grid: black at every
+// multiple of the grid step on both axes, the surface colour elsewhere.
+QStringList gridFaults(frmDesign *doc, const QImage &screenImage, int step = 8)
+{
+    QStringList faults;
+    const QRgb black = qRgb(0, 0, 0);
+    const QRgb surface = surfaceColour(doc);
+    const QPoint origin = doc->mapToGlobal(QPoint(0, 0));
+    for (const QRect &r : bareSurface(doc)) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb expected = x % step == 0 && y % step == 0 ? black : surface;
+                const QRgb shown = screenImage.pixel(origin + QPoint(x, y)) | 0xff000000u;
+                if (shown != expected && faults.size() < 10)
+                    faults << QStringLiteral("%1 shows %2").arg(at({x, y}), QString::number(shown, 16));
+            }
+        }
+    }
+    return faults;
+}
+
+// Where a handle's pixels differ from a highlight square with a one-pixel
+// frame in the highlight text colour.
+QStringList handleFaults(const PictureBox *handle, const QImage &screenImage)
+{
+    QStringList faults;
+    const QRgb fill = rgb(platform::systemColour(platform::SystemColour::Highlight));
+    const QRgb frame = rgb(platform::systemColour(platform::SystemColour::HighlightText));
+    const QPoint origin = handle->mapToGlobal(QPoint(0, 0));
+    const QRect inside = handle->rect().adjusted(1, 1, -1, -1);
+    for (int y = 0; y < handle->height(); ++y) {
+        for (int x = 0; x < handle->width(); ++x) {
+            const QRgb expected = inside.contains(x, y) ? fill : frame;
+            const QRgb shown = screenImage.pixel(origin + QPoint(x, y)) | 0xff000000u;
+            if (shown != expected && faults.size() < 10)
+                faults << QStringLiteral("%1 shows %2").arg(at({x, y}), QString::number(shown, 16));
+        }
+    }
+    return faults;
+}
+
+// The pixels of the outline of a box: a pen two pixels wide centred on the
+// box's edge lines, one pixel before each line and one on it.
+QRegion outlinePixels(const EdgeRect &box, float twipsPerPixel)
+{
+    const int left = qRound(std::min(box.Left, box.Right) / twipsPerPixel);
+    const int top = qRound(std::min(box.Top, box.Bottom) / twipsPerPixel);
+    const int right = qRound(std::max(box.Left, box.Right) / twipsPerPixel);
+    const int bottom = qRound(std::max(box.Top, box.Bottom) / twipsPerPixel);
+    const QRect outer(QPoint(left - 1, top - 1), QPoint(right, bottom));
+    return QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
+}
+
+// Pixels of the document that differ between two screen images, in the
+// document's pixels.
+QRegion changed(const frmDesign *doc, const QImage &before, const QImage &after)
+{
+    QRegion region;
+    const QPoint origin = doc->mapToGlobal(QPoint(0, 0));
+    for (int y = 0; y < doc->height(); ++y) {
+        for (int x = 0; x < doc->width(); ++x) {
+            if (before.pixel(origin + QPoint(x, y)) != after.pixel(origin + QPoint(x, y)))
+                region += QRect(x, y, 1, 1);
+        }
+    }
+    return region;
+}
+
+int pixelCount(const QRegion &region)
+{
+    int count = 0;
+    for (const QRect &r : region)
+        count += r.width() * r.height();
+    return count;
+}
+
+// Two regions hold the same pixels, however they are banded.
+bool samePixels(const QRegion &a, const QRegion &b)
+{
+    return a.xored(b).isEmpty();
+}
+
+} // namespace
+
+class PixelTest : public QObject {
+    Q_OBJECT
+
+private:
+    // A document with the picture box selected and a control of `kind`
+    // placed from the toolbox, put where `place` says (in twips).
+    static Control *placeBeside(Editor &editor, const QString &caption, const QString &pool, QPointF place)
+    {
+        editor.clickToolboxItem(caption);
+        Control *other = editor.document()->Member(pool, 0);
+        other->Move(float(place.x()), float(place.y()));
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, input::centre(pict));
+        return other;
+    }
+
+private slots:
+    void gridDots_data()
+    {
+        QTest::addColumn<QSize>("enlargement");
+        QTest::newRow("as opened") << QSize();
+        QTest::newRow("enlarged") << QSize(120, 90);
+    }
+
+    void gridDots()
+    {
+        QFETCH(QSize, enlargement);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        if (!enlargement.isEmpty())
+            doc->subWindow()->resize(doc->subWindow()->size() + enlargement);
+        settle();
+        QVERIFY(!bareSurface(doc).isEmpty());
+        const QStringList faults = gridFaults(doc, screen());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        // The dot at the top-left pixel of the surface.
+        QCOMPARE(screen().pixel(doc->mapToGlobal(QPoint(0, 0))) | 0xff000000u, qRgb(0, 0, 0));
+    }
+
+    void paintedHandle_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QSize>("size");
+        for (int id = 0; id < handles::Count; ++id) {
+            const int side = id == handles::pM ? 16 : 8;
+            QTest::newRow(handles::table[size_t(id)].name) << id << QSize(side, side);
+        }
+    }
+
+    void paintedHandle()
+    {
+        QFETCH(int, id);
+        QFETCH(QSize, size);
+        Editor editor;
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, input::centre(pict));
+        const PictureBox *handle = editor.sizer()->handle(handles::Id(id));
+        QVERIFY(handle->isVisible());
+        QCOMPARE(handle->size(), size);
+        const QStringList faults = handleFaults(handle, screen());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // A control of each kind lies under the handles of the selected picture
+    // box; a member made at run time comes after the handles were created.
+    void handlesAboveControls_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<int>("member");
+        QTest::newRow("button under pTL") << "Button" << "Button" << 0;
+        QTest::newRow("text box under pTL") << "TextBox" << "TextBox" << 0;
+        QTest::newRow("label under pTL") << "Label" << "Text" << 0;
+        QTest::newRow("run-time picture box under pTL") << "Picture" << "Pict" << 1;
+    }
+
+    void handlesAboveControls()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, pool);
+        QFETCH(int, member);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        if (member > 0)
+            editor.clickToolboxItem(caption); // takes member 0
+        editor.clickToolboxItem(caption);
+        Control *under = doc->Member(pool, member);
+        // Its bottom-right part covers the picture box's top-left handles.
+        under->Move(1920 - 1000, 840 - 400);
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        if (member > 0)
+            pict->Move(1920, 840); // placing the first member centred it
+        input::click(pict, QPoint(pict->width() - 4, pict->height() - 4));
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
+        const PictureBox *pTL = editor.sizer()->handle(handles::pTL);
+        QVERIFY(under->geometry().intersects(pTL->geometry()));
+        const QImage shown = screen();
+        for (int id = 0; id < handles::Count; ++id) {
+            const QStringList faults = handleFaults(editor.sizer()->handle(handles::Id(id)), shown);
+            QVERIFY2(faults.isEmpty(), qPrintable(QLatin1String(handles::table[size_t(id)].name) + QStringLiteral(": ")
+                                                  + faults.join(QStringLiteral("; "))));
+        }
+    }
+
+    // The outline inverts exactly its own pixels, over the bare surface and
+    // over the control it crosses alike, and survives a repaint.
+    void outlineDuringDrag_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<QPointF>("place");
+        QTest::addColumn<QPoint>("displacement");
+        QTest::addColumn<bool>("repaint");
+        const QPointF below(2880, 2085);
+        QTest::newRow("resize across a button")
+            << int(handles::pBR) << "Button" << "Button" << below << QPoint(40, 70) << false;
+        QTest::newRow("resize across a label") << int(handles::pBR) << "Label" << "Text" << below << QPoint(40, 70) << false;
+        QTest::newRow("move over a label") << int(handles::pM) << "Label" << "Text" << below << QPoint(80, 100) << false;
+        QTest::newRow("move over a button, repainted")
+            << int(handles::pM) << "Button" << "Button" << below << QPoint(80, 100) << true;
+        QTest::newRow("left edge past the right")
+            << int(handles::pL) << "Button" << "Button" << QPointF(3300, 900) << QPoint(130, 0) << false;
+    }
+
+    void outlineDuringDrag()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, caption);
+        QFETCH(QString, pool);
+        QFETCH(QPointF, place);
+        QFETCH(QPoint, displacement);
+        QFETCH(bool, repaint);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        const Control *other = placeBeside(editor, caption, pool, place);
+        CControlSizer *sizer = editor.sizer();
+        sizer->HideHandles();
+        const QImage before = screen();
+        sizer->AttachControl(doc->Member(QStringLiteral("Pict"), 0));
+
+        const PictureBox *handle = sizer->handle(handles::Id(id));
+        const QPoint press(3, 3);
+        input::press(handle, press);
+        input::move(handle, press + displacement / 2);
+        input::move(handle, press + displacement);
+        QVERIFY(sizer->Dragging());
+        if (repaint) {
+            doc->update();
+            doc->subWindow()->update();
+        }
+        const QImage during = screen();
+        const QRegion expected = outlinePixels(sizer->OutlineRect(), 15);
+        QVERIFY(expected.intersects(other->geometry()));
+        const QRegion differing = changed(doc, before, during);
+        QVERIFY2(samePixels(differing, expected), qPrintable(QStringLiteral("%1 pixels inverted, %2 expected, %3 differ")
+                                                               .arg(pixelCount(differing)).arg(pixelCount(expected))
+                                                               .arg(pixelCount(differing.xored(expected)))));
+        const QPoint origin = doc->mapToGlobal(QPoint(0, 0));
+        for (const QRect &r : expected) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QPoint p = origin + QPoint(x, y);
+                    QCOMPARE(during.pixel(p) | 0xff000000u, inverted(before.pixel(p)));
+                }
+            }
+        }
+        input::release(handle, press + displacement);
+    }
+
+    // A drag that ends where it began gives back every pixel it touched.
+    void restoredAfterDrag_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QList<QPoint>>("path");
+        QTest::addColumn<bool>("rightButton");
+        QTest::newRow("press and release") << int(handles::pR) << QList<QPoint>() << false;
+        QTest::newRow("there and back") << int(handles::pBR) << QList<QPoint>{{20, 30}, {40, 70}, {0, 0}} << false;
+        QTest::newRow("move handle there and back") << int(handles::pM) << QList<QPoint>{{80, 100}, {-30, 5}, {0, 0}}
+                                                    << false;
+        QTest::newRow("right button") << int(handles::pTL) << QList<QPoint>{{-40, -20}, {0, 0}} << true;
+    }
+
+    void restoredAfterDrag()
+    {
+        QFETCH(int, id);
+        QFETCH(QList<QPoint>, path);
+        QFETCH(bool, rightButton);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        placeBeside(editor, QStringLiteral("Button"), QStringLiteral("Button"), QPointF(2880, 2085));
+        // Edges on the grid, so that an edge brought back to its start
+        // snaps to where it was.
+        doc->Member(QStringLiteral("Pict"), 0)->Move(1920, 840, 1200, 480);
+        editor.sizer()->AttachControl(doc->Member(QStringLiteral("Pict"), 0));
+        const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
+        const QImage before = screen();
+        const PictureBox *handle = editor.sizer()->handle(handles::Id(id));
+        const QPoint press(3, 3);
+        input::press(handle, press, button);
+        for (QPoint step : path)
+            input::move(handle, press + step, button);
+        input::release(handle, press + (path.isEmpty() ? QPoint() : path.last()), button);
+        QVERIFY(!editor.sizer()->Dragging());
+        QVERIFY(doc->invertedPixels().isEmpty());
+        QCOMPARE(pixelCount(changed(doc, before, screen())), 0);
+    }
+
+    // A drag that moves the control leaves no trace of the outline: the
+    // surface shows the grid and nothing else, and the handles are whole.
+    void noTraceAfterMove()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        placeBeside(editor, QStringLiteral("Button"), QStringLiteral("Button"), QPointF(2880, 2085));
+        CControlSizer *sizer = editor.sizer();
+        const PictureBox *pM = sizer->handle(handles::pM);
+        input::press(pM, QPoint(3, 3));
+        input::move(pM, QPoint(40, 50));
+        input::move(pM, QPoint(83, 103));
+        input::release(pM, QPoint(83, 103));
+        QVERIFY(doc->invertedPixels().isEmpty());
+        const QImage shown = screen();
+        const QStringList faults = gridFaults(doc, shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        for (int id = 0; id < handles::Count; ++id)
+            QVERIFY(handleFaults(sizer->handle(handles::Id(id)), shown).isEmpty());
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+};
+
+QTEST_MAIN(PixelTest)
+#include "tst_pixels.moc"
