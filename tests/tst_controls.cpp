@@ -1,0 +1,547 @@
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/commandbutton.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/picturebox.h"
+#include "platform/screen.h"
+#include "platform/textbox.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+
+using namespace platform;
+
+namespace {
+
+template <typename Statement>
+bool fails(Statement &&statement)
+{
+    try {
+        statement();
+    } catch (const PlatformError &) {
+        return true;
+    }
+    return false;
+}
+
+// A form as designed: the control array "Arr" whose lowest member is 3,
+// and a label that belongs to no array.
+class ArrayForm : public Form {
+public:
+    ArrayForm()
+    {
+        resize(200, 100);
+        auto *lowest = designControl<PictureBox>(QStringLiteral("Arr"), 3);
+        lowest->Move(1920, 840, 1215, 495);
+        lowest->setTag(QStringLiteral("lowest"));
+        lowest->setBackColor(Qt::red);
+        designControl<Label>(QStringLiteral("Caption"))->setCaption(QStringLiteral("Name"));
+    }
+};
+
+// The metrics as a process started on a screen of `dpi` logical DPI sees them.
+constexpr const char *metricsOption = "--print-screen-metrics";
+
+int printScreenMetrics(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    Form form;
+    Control *box = form.Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Box"));
+    box->Move(1440, 720);
+    std::printf("%g %g %g %g %d\n", double(Screen::TwipsPerPixelX()), double(Screen::TwipsPerPixelY()),
+                double(Screen::Width()), double(Screen::Height()), box->x());
+    return 0;
+}
+
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- bounds ----
+
+    void boundsHeldAsSetShownAtTheNearestPixel_data()
+    {
+        QTest::addColumn<float>("left");
+        QTest::addColumn<float>("width");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("pixelWidth");
+        QTest::newRow("on-pixels") << 2880.0f << 1215.0f << 192 << 81;
+        QTest::newRow("half-twip") << 2872.5f << 1215.0f << 192 << 80; // 191.5 and 272.5 go to even
+        QTest::newRow("below-half-pixel") << 2887.0f << 120.0f << 192 << 8;
+        QTest::newRow("above-half-pixel") << 2888.0f << 120.0f << 193 << 8;
+        QTest::newRow("negative") << -120.0f << 607.5f << -8 << 40;
+        QTest::newRow("zero-width") << 100.0f << 0.0f << 7 << 0;
+    }
+    void boundsHeldAsSetShownAtTheNearestPixel()
+    {
+        QFETCH(float, left);
+        QFETCH(float, width);
+        QFETCH(int, x);
+        QFETCH(int, pixelWidth);
+        ArrayForm form;
+        Control *box = form.Member(QStringLiteral("Arr"), 3);
+        box->setLeft(left);
+        box->setWidth(width);
+        QCOMPARE(box->Left(), left);
+        QCOMPARE(box->Width(), width);
+        QCOMPARE(box->x(), x);
+        QCOMPARE(box->width(), pixelWidth);
+        // The vertical axis follows the same rule.
+        box->setTop(left);
+        box->setHeight(width);
+        QCOMPARE(box->Top(), left);
+        QCOMPARE(box->Height(), width);
+        QCOMPARE(box->y(), x);
+        QCOMPARE(box->height(), pixelWidth);
+    }
+
+    void boundsInTheParentsScale()
+    {
+        ArrayForm form;
+        form.setScaleMode(3);
+        Control *box = form.Member(QStringLiteral("Arr"), 3);
+        box->Move(10.25f, 20, 30, 40);
+        QCOMPARE(box->Left(), 10.25f);
+        QCOMPARE(box->geometry(), QRect(10, 20, 30, 40));
+    }
+
+    void refusedBounds()
+    {
+        ArrayForm form;
+        Control *box = form.Member(QStringLiteral("Arr"), 3);
+        QVERIFY(fails([&] { box->setWidth(-1); }));
+        QVERIFY(fails([&] { box->setHeight(-0.5f); }));
+        QVERIFY(fails([&] { box->setLeft(std::numeric_limits<float>::infinity()); }));
+        QCOMPARE(box->Width(), 1215.0f);
+        QCOMPARE(box->Height(), 495.0f);
+        QCOMPARE(box->Left(), 1920.0f);
+    }
+
+    // ---- scale ----
+
+    void scaleConversions_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<float>("expected");
+        QTest::newRow("pixels-to-twips") << 8.0f << 3 << 1 << 120.0f;
+        QTest::newRow("twips-to-pixels") << 120.0f << 1 << 3 << 8.0f;
+        QTest::newRow("move-handle") << 16.0f << 3 << 1 << 240.0f;
+        QTest::newRow("fraction-of-pixel") << 7.5f << 1 << 3 << 0.5f;
+        QTest::newRow("inch-to-pixels") << 1.0f << 5 << 3 << 96.0f;
+        QTest::newRow("points-to-twips") << 1.0f << 2 << 1 << 20.0f;
+        QTest::newRow("same-mode") << 2872.5f << 1 << 1 << 2872.5f;
+    }
+    void scaleConversions()
+    {
+        QFETCH(float, value);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(float, expected);
+        ArrayForm form;
+        QCOMPARE(form.ScaleX(value, from, to), expected);
+        QCOMPARE(form.ScaleY(value, from, to), expected);
+    }
+
+    void scaleModeAndScaleSize()
+    {
+        ArrayForm form; // 200 x 100 pixels
+        QCOMPARE(form.ScaleMode(), 1);
+        QCOMPARE(form.ScaleWidth(), 3000.0f);
+        QCOMPARE(form.ScaleHeight(), 1500.0f);
+        form.setScaleMode(3);
+        QCOMPARE(form.ScaleWidth(), 200.0f);
+        QCOMPARE(form.ScaleHeight(), 100.0f);
+        QVERIFY(fails([&] { form.setScaleMode(99); }));
+        QCOMPARE(form.ScaleMode(), 3);
+        QVERIFY(fails([&] { form.ScaleX(1, 99, 1); }));
+    }
+
+    // ---- control arrays ----
+
+    void loadMemberCopiesTheLowestMemberHidden()
+    {
+        ArrayForm form;
+        QSignalSpy loaded(&form, &Form::controlLoaded);
+        const int before = form.Controls().Count();
+        Control *one = form.LoadMember(QStringLiteral("Arr"), 1);
+        QVERIFY(qobject_cast<PictureBox *>(one));
+        QCOMPARE(one->Name(), QStringLiteral("Arr"));
+        QCOMPARE(one->Index(), 1);
+        QVERIFY(one->isHidden());
+        QCOMPARE(one->Left(), 1920.0f);
+        QCOMPARE(one->Top(), 840.0f);
+        QCOMPARE(one->Width(), 1215.0f);
+        QCOMPARE(one->Height(), 495.0f);
+        QCOMPARE(one->Tag(), QStringLiteral("lowest"));
+        QCOMPARE(static_cast<PictureBox *>(one)->BackColor(), QColor(Qt::red));
+        QCOMPARE(form.Controls().Count(), before + 1);
+        QCOMPARE(form.Member(QStringLiteral("Arr"), 1), one);
+        QCOMPARE(loaded.count(), 1);
+
+        // Member 1 is the lowest now, so member 7 copies it.
+        one->setTag(QStringLiteral("now lowest"));
+        one->Move(0, 0);
+        Control *seven = form.LoadMember(QStringLiteral("Arr"), 7);
+        QCOMPARE(seven->Tag(), QStringLiteral("now lowest"));
+        QCOMPARE(seven->Left(), 0.0f);
+        QCOMPARE(seven->Width(), 1215.0f);
+    }
+
+    void loadMemberFails_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("present-design-member") << QStringLiteral("Arr") << 3;
+        QTest::newRow("present-loaded-member") << QStringLiteral("Arr") << 1;
+        QTest::newRow("no-such-array") << QStringLiteral("Nothing") << 1;
+        QTest::newRow("not-an-array") << QStringLiteral("Caption") << 1;
+        QTest::newRow("negative-index") << QStringLiteral("Arr") << -1;
+        QTest::newRow("index-past-range") << QStringLiteral("Arr") << 32768;
+    }
+    void loadMemberFails()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        ArrayForm form;
+        form.LoadMember(QStringLiteral("Arr"), 1);
+        const int before = form.Controls().Count();
+        QVERIFY(fails([&] { form.LoadMember(name, index); }));
+        QCOMPARE(form.Controls().Count(), before);
+    }
+
+    void membersByNameAndIndex()
+    {
+        ArrayForm form;
+        QVERIFY(form.hasMember(QStringLiteral("Arr"), 3));
+        QVERIFY(!form.hasMember(QStringLiteral("Arr"), 0));
+        QVERIFY(fails([&] { form.Member(QStringLiteral("Arr"), 0); }));
+        Control *caption = form.Controls().Item(QStringLiteral("Caption"));
+        QVERIFY(fails([&] { caption->Index(); }));
+        QCOMPARE(form.Controls().Item(QStringLiteral("Arr"))->Index(), 3);
+    }
+
+    // ---- the controls collection ----
+
+    void controlsByPositionAndName()
+    {
+        ArrayForm form;
+        ControlsCollection controls = form.Controls();
+        QCOMPARE(controls.Count(), 2);
+        QCOMPARE(controls.Item(0), form.Member(QStringLiteral("Arr"), 3));
+        QCOMPARE(controls.Item(1)->Name(), QStringLiteral("Caption"));
+        QCOMPARE(controls.Item(QStringLiteral("caption")), controls.Item(1));
+        QVERIFY(fails([&] { controls.Item(2); }));
+        QVERIFY(fails([&] { controls.Item(-1); }));
+        QVERIFY(fails([&] { controls.Item(QStringLiteral("pTL")); }));
+    }
+
+    void addMakesANewHiddenControl_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("className");
+        QTest::newRow("picture-box") << QStringLiteral("PictureBox") << QByteArray("PictureBox");
+        QTest::newRow("text-box") << QStringLiteral("TextBox") << QByteArray("TextBox");
+        QTest::newRow("command-button") << QStringLiteral("CommandButton") << QByteArray("CommandButton");
+        QTest::newRow("label") << QStringLiteral("Label") << QByteArray("Label");
+        QTest::newRow("library-prefix") << QStringLiteral("VB.PictureBox") << QByteArray("PictureBox");
+    }
+    void addMakesANewHiddenControl()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, className);
+        ArrayForm form;
+        form.show();
+        QSignalSpy loaded(&form, &Form::controlLoaded);
+        Control *added = form.Controls().Add(kind, QStringLiteral("pTL"));
+        QCOMPARE(QByteArray(added->metaObject()->className()), className);
+        QCOMPARE(added->parentWidget(), &form);
+        QCOMPARE(added->Name(), QStringLiteral("pTL"));
+        QVERIFY(!added->isVisible());
+        QVERIFY(!added->Visible());
+        QVERIFY(!added->isArrayMember());
+        QCOMPARE(form.Controls().Count(), 3);
+        QCOMPARE(form.Controls().Item(2), added);
+        QCOMPARE(form.Controls().Item(QStringLiteral("pTL")), added);
+        QCOMPARE(loaded.count(), 1);
+    }
+
+    void addFails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name-taken") << QStringLiteral("PictureBox") << QStringLiteral("Caption");
+        QTest::newRow("name-taken-other-case") << QStringLiteral("Label") << QStringLiteral("ARR");
+        QTest::newRow("no-name") << QStringLiteral("PictureBox") << QString();
+        QTest::newRow("unknown-kind") << QStringLiteral("Slider") << QStringLiteral("pTL");
+    }
+    void addFails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, name);
+        ArrayForm form;
+        QVERIFY(fails([&] { form.Controls().Add(kind, name); }));
+        QCOMPARE(form.Controls().Count(), 2);
+    }
+
+    void removeTakesTheControlOut()
+    {
+        ArrayForm form;
+        QPointer<Control> added = form.Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("pTL"));
+        QPointer<Control> member = form.LoadMember(QStringLiteral("Arr"), 1);
+        form.Controls().Remove(QStringLiteral("pTL"));
+        QCOMPARE(form.Controls().Count(), 3);
+        QVERIFY(fails([&] { form.Controls().Item(QStringLiteral("pTL")); }));
+        form.Controls().Remove(QStringLiteral("Arr"), 1);
+        QCOMPARE(form.Controls().Count(), 2);
+        QVERIFY(!form.hasMember(QStringLiteral("Arr"), 1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!added);
+        QVERIFY(!member);
+        // The name is free again.
+        form.Controls().Add(QStringLiteral("Label"), QStringLiteral("pTL"));
+        QCOMPARE(form.Controls().Count(), 3);
+    }
+
+    void removeFails()
+    {
+        ArrayForm form;
+        form.LoadMember(QStringLiteral("Arr"), 1);
+        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Nothing")); }));
+        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr")); })); // two members
+        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr"), 5); }));
+        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr"), 3); })); // came with the form
+        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Caption")); }));
+        QCOMPARE(form.Controls().Count(), 3);
+    }
+
+    // ---- focus ----
+
+    void pressAndFocus_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("focusedBefore");
+        QTest::addColumn<bool>("takesFocus");
+        QTest::newRow("picture-box") << QStringLiteral("Pict") << QStringLiteral("TextBox") << true;
+        QTest::newRow("command-button") << QStringLiteral("Button") << QStringLiteral("TextBox") << true;
+        QTest::newRow("text-box") << QStringLiteral("TextBox") << QStringLiteral("Button") << true;
+        QTest::newRow("label") << QStringLiteral("Text") << QStringLiteral("TextBox") << false;
+    }
+    void pressAndFocus()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(QString, focusedBefore);
+        QFETCH(bool, takesFocus);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        for (const char *pool : {"Pict", "TextBox", "Button", "Text"})
+            doc->Member(QLatin1String(pool), 0)->setVisible(true);
+        Control *before = doc->Member(focusedBefore, 0);
+        Control *target = doc->Member(pressed, 0);
+        before->SetFocus();
+        QCOMPARE(Screen::ActiveControl(), before);
+
+        Control *focusAtMouseDown = nullptr;
+        QObject::connect(target, &Control::MouseDown, target, [&] { focusAtMouseDown = Screen::ActiveControl(); });
+        input::press(target, QPoint(5, 5));
+        QCOMPARE(focusAtMouseDown, takesFocus ? target : before);
+        input::release(target, QPoint(5, 5));
+        QCOMPARE(Screen::ActiveControl(), takesFocus ? target : before);
+    }
+
+    void setFocus()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *textBox = doc->Member(QStringLiteral("TextBox"), 0);
+        Control *label = doc->Member(QStringLiteral("Text"), 0);
+        QVERIFY(fails([&] { textBox->SetFocus(); })); // hidden
+        textBox->setVisible(true);
+        label->setVisible(true);
+        textBox->SetFocus();
+        QCOMPARE(Screen::ActiveControl(), textBox);
+        QVERIFY(fails([&] { label->SetFocus(); }));
+        QCOMPARE(Screen::ActiveControl(), textBox);
+    }
+
+    // ---- pointers ----
+
+    void mousePointerCursors_data()
+    {
+        QTest::addColumn<int>("pointer");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("default") << 0 << int(Qt::ArrowCursor);
+        QTest::newRow("ne-sw") << 6 << int(Qt::SizeBDiagCursor);
+        QTest::newRow("n-s") << 7 << int(Qt::SizeVerCursor);
+        QTest::newRow("nw-se") << 8 << int(Qt::SizeFDiagCursor);
+        QTest::newRow("w-e") << 9 << int(Qt::SizeHorCursor);
+        QTest::newRow("move") << 15 << int(Qt::SizeAllCursor);
+    }
+    void mousePointerCursors()
+    {
+        QFETCH(int, pointer);
+        QFETCH(int, shape);
+        ArrayForm form;
+        Control *box = form.Member(QStringLiteral("Arr"), 3);
+        box->setMousePointer(9);
+        box->setMousePointer(pointer);
+        QCOMPARE(box->MousePointer(), pointer);
+        QCOMPARE(int(box->cursor().shape()), shape);
+    }
+
+    void refusedMousePointer()
+    {
+        ArrayForm form;
+        Control *box = form.Member(QStringLiteral("Arr"), 3);
+        box->setMousePointer(8);
+        QVERIFY(fails([&] { box->setMousePointer(16); }));
+        QVERIFY(fails([&] { box->setMousePointer(-1); }));
+        QCOMPARE(box->MousePointer(), 8);
+        QCOMPARE(box->cursor().shape(), Qt::SizeFDiagCursor);
+    }
+
+    void screenMousePointer()
+    {
+        QCOMPARE(Screen::MousePointer(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        Screen::setMousePointer(11);
+        QCOMPARE(Screen::MousePointer(), 11);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        Screen::setMousePointer(11);
+        Screen::setMousePointer(0);
+        QCOMPARE(Screen::MousePointer(), 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // ---- screen ----
+
+    void screenMetricsFromTheLogicalDpi()
+    {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        QCOMPARE(screen->logicalDotsPerInchX(), 96.0);
+        QCOMPARE(Screen::TwipsPerPixelX(), 15.0f);
+        QCOMPARE(Screen::TwipsPerPixelY(), 15.0f);
+        QCOMPARE(Screen::Width(), float(screen->geometry().width()) * 15.0f);
+        QCOMPARE(Screen::Height(), float(screen->geometry().height()) * 15.0f);
+    }
+
+    // The same program on a screen of 144 logical DPI counts 10 twips a pixel.
+    void screenMetricsOnAnotherDpi()
+    {
+        QTemporaryDir dir;
+        QFile config(dir.filePath(QStringLiteral("screen.json")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [{"name": "S", "x": 0, "y": 0, "width": 1024, "height": 768,
+                         "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+        environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QLatin1String(metricsOption), QStringLiteral("-platform"),
+                     QStringLiteral("offscreen:configfile=") + config.fileName()});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("10 10 10240 7680 144"));
+    }
+
+    // ---- menus ----
+
+    // The hidden menu is on no menu bar, yet its entry's Del works.
+    void hiddenMenusDelShortcut_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("picture-box-selected") << QStringLiteral("Pict");
+        QTest::newRow("text-box-holds-the-focus") << QStringLiteral("TextBox");
+    }
+    void hiddenMenusDelShortcut()
+    {
+        QFETCH(QString, selected);
+        Editor editor;
+        mfrmMain *main = editor.main();
+        QVERIFY(!main->menuBar()->actions().contains(main->mnuControl()->menuAction()));
+        frmDesign *doc = editor.document();
+        Control *control = doc->Member(selected, 0);
+        control->setVisible(true);
+        input::click(control, QPoint(5, 5));
+        QCOMPARE(Screen::ActiveControl(), control);
+        QVERIFY(editor.sizer()->handlesShown());
+        QSignalSpy triggered(main->mnuControlDelete(), &QAction::triggered);
+        input::key(main, Qt::Key_Delete);
+        QCOMPARE(triggered.count(), 1);
+        QVERIFY(!control->isVisible());
+        QVERIFY(!editor.sizer()->handlesShown());
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    void popupMenuReturnsAfterTheChosenCommandRan_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("sequence");
+        QTest::newRow("chosen") << QStringLiteral("&Delete") << QStringList{"open", "ran", "returned"};
+        QTest::newRow("dismissed") << QString() << QStringList{"open", "returned"};
+    }
+    void popupMenuReturnsAfterTheChosenCommandRan()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, sequence);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QMenu *menu = editor.main()->mnuControl();
+        const QPoint pointer = doc->mapToGlobal(QPoint(60, 40));
+        QCursor::setPos(pointer);
+        QStringList happened;
+        QPoint openedAt;
+        QObject::connect(editor.main()->mnuControlDelete(), &QAction::triggered, doc, [&] { happened << "ran"; });
+        QTimer::singleShot(0, [&] {
+            if (QApplication::activePopupWidget() == menu) {
+                happened << "open";
+                openedAt = menu->pos();
+            }
+        });
+        answerNextPopup(entry);
+        doc->PopupMenu(menu);
+        happened << "returned";
+        QCOMPARE(happened, sequence);
+        QCOMPARE(openedAt, QCursor::pos());
+        QVERIFY(!menu->isVisible());
+        QVERIFY(fails([&] { doc->PopupMenu(nullptr); }));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], metricsOption) == 0)
+            return printScreenMetrics(argc, argv);
+    }
+    QApplication app(argc, argv);
+    ControlsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_controls.moc"
