@@ -43,6 +43,8 @@ bool isNumeric(QMetaType type)
 QVariant converted(const QVariant &value, QMetaType type, const char *name)
 {
     QVariant v = value;
+    if (type.id() == QMetaType::Float && v.typeId() == QMetaType::QString)
+        return QVariant::fromValue(textToSingle(v.toString()));
     if (isNumeric(type)) {
         double number;
         if (v.typeId() == QMetaType::QString)

@@ -45,7 +45,9 @@ int16_t decremented(int16_t counter)
 
 float toSingle(double value)
 {
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    // Up to half a unit beyond the largest single still rounds to it: that
+    // is how the largest single's shortest text reads as a double.
+    if (std::isfinite(value) && std::fabs(value) >= 0x1.ffffffp127)
         fail(QStringLiteral("Overflow"));
     return static_cast<float>(value);
 }
@@ -70,7 +72,10 @@ QString singleToStoreText(float value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-double textToNumber(const QString &text)
+namespace {
+
+template <typename Number>
+bool parseNumber(const QString &text, Number &value)
 {
     QString t = text.trimmed();
     const QString separator = QLocale().decimalPoint();
@@ -82,15 +87,27 @@ double textToNumber(const QString &text)
     const QByteArray bytes = t.toLatin1();
     const char *first = bytes.constData();
     const char *last = first + bytes.size();
-    double value = 0;
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
-    if (t.isEmpty() || result.ec != std::errc() || result.ptr != last || !std::isfinite(value))
+    return !t.isEmpty() && result.ec == std::errc() && result.ptr == last && std::isfinite(value);
+}
+
+} // namespace
+
+double textToNumber(const QString &text)
+{
+    double value = 0;
+    if (!parseNumber(text, value))
         fail(QStringLiteral("Type mismatch: \"%1\" is no number").arg(text.left(40)));
     return value;
 }
 
 float textToSingle(const QString &text)
 {
+    // Straight to a single: by way of a double, a text close to the midpoint
+    // between two singles rounds twice and can land on the other one.
+    float value = 0;
+    if (parseNumber(text, value))
+        return value;
     return toSingle(textToNumber(text));
 }
 
