@@ -141,3 +141,10 @@ void answerNextPopup(const QString &entry)
         menu->close();
     });
 }
+
+void rightClickAnswering(const QWidget *widget, QPoint local, const QString &entry)
+{
+    input::press(widget, local, Qt::RightButton);
+    answerNextPopup(entry);
+    input::release(widget, local, Qt::RightButton);
+}

@@ -54,3 +54,7 @@ QPoint centre(const QWidget *widget);
 // Chooses an entry of the popup menu that opens next, by its text, or
 // dismisses it when `entry` is empty. Call before the action that opens it.
 void answerNextPopup(const QString &entry);
+
+// A right-button click whose release opens a context menu: the answer is armed
+// after the press, since a press already runs the pending timers.
+void rightClickAnswering(const QWidget *widget, QPoint local, const QString &entry);
