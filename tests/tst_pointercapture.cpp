@@ -1,0 +1,163 @@
+#include "testsupport.h"
+
+#include "platform/form.h"
+#include "platform/picturebox.h"
+#include "shell/mfrmMain.h"
+
+#include <QTest>
+
+namespace {
+
+struct MouseCall {
+    QString event;
+    int button;
+    float x;
+    float y;
+    bool operator==(const MouseCall &) const = default;
+};
+
+QDebug operator<<(QDebug debug, const MouseCall &call)
+{
+    return debug << call.event << call.button << call.x << call.y;
+}
+
+// A picture box on a form of its own in the editor's frame, at 100, 100
+// pixels, 100 by 50 pixels, that writes down what it is told.
+struct Fixture {
+    Editor editor;
+    Form *form = nullptr;
+    PictureBox *box = nullptr;
+    QList<MouseCall> calls;
+    int clicks = 0;
+
+    explicit Fixture(int scaleMode)
+    {
+        form = new Form;
+        form->Show();
+        form->setLeft(0);
+        form->setTop(0);
+        form->setWidth(6000);
+        form->setHeight(4000);
+        box = static_cast<PictureBox *>(form->Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Box")));
+        box->Move(1500, 1500, 1500, 750);
+        box->setScaleMode(scaleMode);
+        box->setVisible(true);
+        auto record = [this](const char *event) {
+            return [this, event](int button, int, float x, float y) {
+                calls.append({QLatin1String(event), button, x, y});
+            };
+        };
+        QObject::connect(box, &Control::MouseDown, box, record("down"));
+        QObject::connect(box, &Control::MouseMove, box, record("move"));
+        QObject::connect(box, &Control::MouseUp, box, record("up"));
+        QObject::connect(box, &Control::Click, box, [this] { ++clicks; });
+    }
+    ~Fixture() { form->Unload(); }
+
+    // The main window's point at `local` of the box as it stood at `origin`.
+    QPoint atBox(QPoint origin, QPoint local) const { return form->mapTo(editor.main(), origin + local); }
+};
+
+} // namespace
+
+class PointerCaptureTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The pressed control keeps the pointer until the release, even when it
+    // hides itself, or moves away, while its press is reported.
+    void pressedControlGetsEveryMoveAndTheRelease_data()
+    {
+        QTest::addColumn<bool>("hides");
+        QTest::addColumn<int>("movesBy");
+        QTest::addColumn<int>("scaleMode");
+        QTest::addColumn<int>("button");
+        QTest::newRow("hides-itself") << true << 0 << 3 << int(Qt::LeftButton);
+        QTest::newRow("hides-and-moves-away") << true << 40 << 3 << int(Qt::LeftButton);
+        QTest::newRow("stays-visible") << false << 0 << 3 << int(Qt::LeftButton);
+        QTest::newRow("hides-itself-twips") << true << 0 << 1 << int(Qt::LeftButton);
+        QTest::newRow("hides-itself-right-button") << true << 0 << 3 << int(Qt::RightButton);
+    }
+    void pressedControlGetsEveryMoveAndTheRelease()
+    {
+        QFETCH(bool, hides);
+        QFETCH(int, movesBy);
+        QFETCH(int, scaleMode);
+        QFETCH(int, button);
+        Fixture f(scaleMode);
+        QObject::connect(f.box, &Control::MouseDown, f.box, [&] {
+            if (hides)
+                f.box->setVisible(false);
+            if (movesBy)
+                f.box->Move(f.box->Left() + float(movesBy * 15), f.box->Top());
+        });
+        const float unit = scaleMode == 3 ? 1.0f : 15.0f;
+        const int b = button == Qt::LeftButton ? 1 : 2;
+        const Qt::MouseButton qtButton = Qt::MouseButton(button);
+        QWidget *main = f.editor.main();
+        const QPoint origin = f.box->pos();
+        // Inside, right of it, above and left of it, and out over the toolbox.
+        const QPoint toolbox = f.editor.main()->lstToolbox()->mapTo(main, QPoint(5, 100));
+        const QList<QPoint> path = {QPoint(30, 20), QPoint(150, 10), QPoint(-40, -60),
+                                    f.form->mapFrom(main, toolbox) - origin};
+
+        QTest::mousePress(input::windowOf(main), qtButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QCOMPARE(f.box->isVisible(), !hides);
+        for (const QPoint &local : path)
+            QTest::mouseMove(input::windowOf(main), f.atBox(origin, local));
+        QTest::mouseRelease(input::windowOf(main), qtButton, {}, f.atBox(origin, path.last()));
+
+        QList<MouseCall> expected = {{"down", b, 10 * unit, 10 * unit}};
+        for (const QPoint &local : path)
+            expected.append({"move", b, float(local.x()) * unit, float(local.y()) * unit});
+        expected.append({"up", b, float(path.last().x()) * unit, float(path.last().y()) * unit});
+        QCOMPARE(f.calls, expected);
+        QCOMPARE(f.clicks, 0);
+        QVERIFY(f.editor.unhandledErrors().isEmpty());
+    }
+
+    // Once released, the control hears nothing more until its next press.
+    void captureEndsWithTheRelease()
+    {
+        Fixture f(3);
+        QObject::connect(f.box, &Control::MouseDown, f.box, [&] { f.box->setVisible(false); });
+        input::press(f.box, QPoint(10, 10));
+        input::move(f.box, QPoint(20, 10));
+        input::release(f.box, QPoint(20, 10));
+        f.box->setVisible(true);
+        f.calls.clear();
+        input::move(f.box, QPoint(30, 10), Qt::NoButton);
+        QVERIFY(f.calls.isEmpty());
+
+        input::press(f.box, QPoint(40, 20));
+        input::move(f.box, QPoint(45, 25));
+        input::release(f.box, QPoint(45, 25));
+        const QList<MouseCall> expected = {{"down", 1, 40, 20}, {"move", 1, 45, 25}, {"up", 1, 45, 25}};
+        QCOMPARE(f.calls, expected);
+    }
+
+    // A click is a press and a release on the control as it is seen.
+    void clickOnlyWhenReleasedOverTheShownControl_data()
+    {
+        QTest::addColumn<bool>("hides");
+        QTest::addColumn<QPoint>("releaseAt");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("released-inside") << false << QPoint(60, 30) << 1;
+        QTest::newRow("released-outside") << false << QPoint(120, 30) << 0;
+        QTest::newRow("hidden-released-inside") << true << QPoint(60, 30) << 0;
+    }
+    void clickOnlyWhenReleasedOverTheShownControl()
+    {
+        QFETCH(bool, hides);
+        QFETCH(QPoint, releaseAt);
+        QFETCH(int, clicks);
+        Fixture f(3);
+        QObject::connect(f.box, &Control::MouseDown, f.box, [&] { f.box->setVisible(!hides); });
+        input::press(f.box, QPoint(10, 10));
+        input::move(f.box, releaseAt);
+        input::release(f.box, releaseAt);
+        QCOMPARE(f.clicks, clicks);
+    }
+};
+
+QTEST_MAIN(PointerCaptureTest)
+#include "tst_pointercapture.moc"
