@@ -53,6 +53,31 @@ inline QRect deviceRect(const QWidget *widget, QRect local)
     return QRect(left, top, right - left, bottom - top);
 }
 
+// The window that holds `widget`, rendered through its widgets' own painting
+// at the screen's ratio, in device pixels from the window's origin. Where the
+// platform frames windows with device pixels, this is the view that keeps
+// logical and device origins together at every ratio.
+inline QImage rendered(const QWidget *widget)
+{
+    settle();
+    QImage image = widget->window()->grab().toImage();
+    image.setDevicePixelRatio(1);
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The device pixels that an aliased fill of the logical rectangle `local`
+// of `widget` covers in the image that `rendered` gives.
+inline QRect deviceRectInWindow(const QWidget *widget, QRect local)
+{
+    const QRect inWindow(widget->mapTo(widget->window(), local.topLeft()), local.size());
+    const qreal r = ratio();
+    auto first = [r](int logical) { return int(std::ceil(logical * r - 0.5)); };
+    const int left = first(inWindow.left());
+    const int top = first(inWindow.top());
+    return QRect(left, top, first(inWindow.left() + inWindow.width()) - left,
+                 first(inWindow.top() + inWindow.height()) - top);
+}
+
 // `widget` as shown, cut out of a screen image: the pixels of its rectangle.
 inline QImage of(const QImage &screenImage, const QWidget *widget)
 {
