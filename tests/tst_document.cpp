@@ -1,0 +1,316 @@
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/commandbutton.h"
+#include "platform/label.h"
+#include "platform/picturebox.h"
+#include "platform/screen.h"
+#include "platform/syscolors.h"
+#include "platform/textbox.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+
+using namespace platform;
+
+namespace {
+
+struct LocaleGuard {
+    QLocale saved;
+    ~LocaleGuard() { QLocale::setDefault(saved); }
+};
+
+QSize screenPixels()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
+// The first pixel of `image` that is black where it should not be or not
+// black where it should, as "x,y", or empty when every pixel is right.
+QString wrongDot(const TiledImage &image, int step)
+{
+    const QSize size = image.size();
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            const bool dot = step > 0 && x % step == 0 && y % step == 0;
+            if ((qRgb(0, 0, 0) == (image.pixel(x, y) | 0xff000000u)) != dot)
+                return QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    }
+    return {};
+}
+
+bool allHidden(const CControlSizer *sizer)
+{
+    for (int id = 0; id < handles::Count; ++id) {
+        if (sizer->handle(handles::Id(id))->isVisible())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void window()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QCOMPARE(doc->Tag(), QStringLiteral("doc"));
+        QVERIFY(doc->Caption().isEmpty());
+        QVERIFY(doc->subWindow()->windowTitle().isEmpty());
+        QCOMPARE(doc->Width(), 6960.0f);
+        QCOMPARE(doc->Height(), 4665.0f);
+        QCOMPARE(doc->subWindow()->size(), QSize(464, 311));
+        QCOMPARE(doc->font().family(), QStringLiteral("Tahoma"));
+        QCOMPARE(doc->font().pointSizeF(), 8.25);
+        QCOMPARE(doc->ScaleMode(), 1);
+        QCOMPARE(doc->Sizer()->GridSize(), 8);
+        QCOMPARE(doc->Sizer()->BoundForm(), doc);
+    }
+
+    void poolsMemberZero_data()
+    {
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<float>("left");
+        QTest::addColumn<float>("top");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("Pict") << QStringLiteral("Pict") << QByteArray("PictureBox") << 1920.0f << 840.0f << true;
+        QTest::newRow("TextBox") << QStringLiteral("TextBox") << QByteArray("TextBox") << 4320.0f << 2760.0f << false;
+        QTest::newRow("Button") << QStringLiteral("Button") << QByteArray("CommandButton") << 3600.0f << 960.0f
+                                << false;
+        QTest::newRow("Text") << QStringLiteral("Text") << QByteArray("Label") << 1200.0f << 2760.0f << false;
+    }
+    void poolsMemberZero()
+    {
+        QFETCH(QString, pool);
+        QFETCH(QByteArray, kind);
+        QFETCH(float, left);
+        QFETCH(float, top);
+        QFETCH(bool, visible);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *member = doc->Member(pool, 0);
+        QCOMPARE(QByteArray(member->metaObject()->className()), kind);
+        QCOMPARE(member->Name(), pool);
+        QCOMPARE(member->Index(), 0);
+        QCOMPARE(member->Left(), left);
+        QCOMPARE(member->Top(), top);
+        QCOMPARE(member->Width(), 1215.0f);
+        QCOMPARE(member->Height(), 495.0f);
+        QCOMPARE(member->isVisible(), visible);
+        QVERIFY(!doc->hasMember(pool, 1));
+    }
+
+    void poolsOtherSettings()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        auto *pict = qobject_cast<PictureBox *>(doc->Member(QStringLiteral("Pict"), 0));
+        QCOMPARE(pict->ForeColor(), systemColour(SystemColour::WindowText));
+        QVERIFY(pict->Picture().isNull());
+        auto *textBox = qobject_cast<TextBox *>(doc->Member(QStringLiteral("TextBox"), 0));
+        QVERIFY(textBox->Locked());
+        QVERIFY(textBox->Text().isEmpty());
+        QVERIFY(qobject_cast<CommandButton *>(doc->Member(QStringLiteral("Button"), 0))->Caption().isEmpty());
+        QVERIFY(qobject_cast<Label *>(doc->Member(QStringLiteral("Text"), 0))->Caption().isEmpty());
+    }
+
+    // Tab goes Button, TextBox, Pict: the label between them never holds the focus.
+    void tabOrder()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QList<Control *> order;
+        for (QWidget *w = doc->nextInFocusChain(); w != doc; w = w->nextInFocusChain()) {
+            Control *control = Control::owning(w);
+            if (control && control->isArrayMember() && (w->focusPolicy() & Qt::TabFocus) && !order.contains(control))
+                order.append(control);
+        }
+        QCOMPARE(order, (QList<Control *>{doc->Member(QStringLiteral("Button"), 0),
+                                          doc->Member(QStringLiteral("TextBox"), 0),
+                                          doc->Member(QStringLiteral("Pict"), 0)}));
+    }
+
+    void countersStartAtZero()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QCOMPARE(doc->TextBoxCount, int16_t(0));
+        QCOMPARE(doc->ButtonCount, int16_t(0));
+        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->TextCount, int16_t(0));
+    }
+
+    // A double-click on the bare surface shows the window's own outer bounds.
+    void doubleClickReadout_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<float>("left");
+        QTest::addColumn<float>("top");
+        QTest::addColumn<bool>("commaLocale");
+        QTest::addColumn<QString>("readout");
+        QTest::newRow("where-the-frame-put-it") << false << 0.0f << 0.0f << false << QString();
+        QTest::newRow("half-twips") << true << 2872.5f << 607.5f << false
+                                    << QStringLiteral("Left: 2872.5 Top: 607.5 Height: 4665 Width: 6960");
+        QTest::newRow("negative") << true << -120.0f << 1215.0f << false
+                                  << QStringLiteral("Left: -120 Top: 1215 Height: 4665 Width: 6960");
+        QTest::newRow("comma-locale") << true << 2872.5f << 607.5f << true
+                                      << QStringLiteral("Left: 2872,5 Top: 607,5 Height: 4665 Width: 6960");
+    }
+    void doubleClickReadout()
+    {
+        QFETCH(bool, moved);
+        QFETCH(float, left);
+        QFETCH(float, top);
+        QFETCH(bool, commaLocale);
+        QFETCH(QString, readout);
+        LocaleGuard guard;
+        if (commaLocale)
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Editor editor;
+        frmDesign *doc = editor.document();
+        if (moved) {
+            doc->setLeft(left);
+            doc->setTop(top);
+        } else {
+            const QPoint at = doc->subWindow()->pos();
+            readout = QStringLiteral("Left: %1 Top: %2 Height: 4665 Width: 6960").arg(at.x() * 15).arg(at.y() * 15);
+        }
+        editor.sizer()->AttachControl(doc->Member(QStringLiteral("Pict"), 0));
+        QVERIFY(editor.sizer()->handlesShown());
+        input::doubleClick(doc, QPoint(20, 20));
+        QVERIFY(allHidden(editor.sizer()));
+        QCOMPARE(editor.main()->lblLocation()->Caption(), readout);
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    void pressOnTheSurfaceHidesTheHandles_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("left") << int(Qt::LeftButton);
+        QTest::newRow("right") << int(Qt::RightButton);
+        QTest::newRow("middle") << int(Qt::MiddleButton);
+    }
+    void pressOnTheSurfaceHidesTheHandles()
+    {
+        QFETCH(int, button);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        editor.sizer()->AttachControl(pict);
+        input::press(doc, QPoint(300, 150), Qt::MouseButton(button));
+        QVERIFY(allHidden(editor.sizer()));
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
+        input::release(doc, QPoint(300, 150), Qt::MouseButton(button));
+        QVERIFY(allHidden(editor.sizer()));
+        QVERIFY(editor.main()->lblLocation()->Caption().isEmpty());
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // The background picture holds one black pixel at every multiple of 8
+    // on both axes over the whole screen, and nothing else.
+    void gridDotsInTheBackgroundPicture()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        const TiledImage picture = doc->Picture();
+        QCOMPARE(picture.size(), screenPixels());
+        QCOMPARE(wrongDot(picture, 8), QString());
+        QVERIFY(!doc->AutoRedraw());
+    }
+
+    // On the screen: the dots on the bare surface, hidden under a control,
+    // the same after a repaint, and out to the far side of a large window.
+    void gridDotsOnTheScreen()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        doc->setWidth(Screen::Width());
+        doc->setHeight(Screen::Height());
+        const QImage shown = doc->grab().toImage();
+        const QColor background = doc->palette().color(QPalette::Window);
+        const QRect pict = doc->Member(QStringLiteral("Pict"), 0)->geometry();
+        const QRect checked = QRect(QPoint(0, 0), shown.size()).intersected(QRect(0, 0, screenPixels().width(), screenPixels().height()));
+        QVERIFY(checked.width() > 700 && checked.height() > 400);
+        for (int y = checked.top(); y <= checked.bottom(); ++y) {
+            for (int x = checked.left(); x <= checked.right(); ++x) {
+                if (pict.contains(x, y))
+                    continue;
+                const bool dot = x % 8 == 0 && y % 8 == 0;
+                QCOMPARE(shown.pixelColor(x, y), dot ? QColor(Qt::black) : background);
+            }
+        }
+        for (int y = pict.top(); y <= pict.bottom(); ++y) {
+            for (int x = pict.left(); x <= pict.right(); ++x)
+                QVERIFY(shown.pixelColor(x, y) != QColor(Qt::black));
+        }
+        doc->repaint();
+        QCOMPARE(doc->grab().toImage(), shown);
+    }
+
+    // The inverted outline goes over the dots without joining them.
+    void outlineDoesNotJoinTheGrid()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        doc->setDrawMode(6);
+        doc->Line(0, 0, 1200, 600, Qt::black, true); // pixels 0,0 to 80,40
+        QCOMPARE(wrongDot(doc->Picture(), 8), QString());
+        const QImage inverted = doc->grab().toImage();
+        QVERIFY(inverted.pixelColor(0, 0) != QColor(Qt::black));
+        QVERIFY(inverted.pixelColor(1, 0) != doc->palette().color(QPalette::Window));
+        doc->Line(0, 0, 1200, 600, Qt::black, true);
+        const QImage restored = doc->grab().toImage();
+        QCOMPARE(restored.pixelColor(0, 0), QColor(Qt::black));
+        QCOMPARE(restored.pixelColor(1, 0), doc->palette().color(QPalette::Window));
+    }
+
+    // The grid follows the sizer's GridSize at the moment it is drawn; a step
+    // of zero or less draws nothing and the load still finishes.
+    void gridStep_data()
+    {
+        QTest::addColumn<int>("gridSize");
+        QTest::newRow("sixteen") << 16;
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negative") << -8;
+    }
+    void gridStep()
+    {
+        QFETCH(int, gridSize);
+        Editor editor;
+        auto *doc = new frmDesign;
+        // The handles join the document after its sizer is set to 8 and
+        // before the grid is drawn.
+        QObject::connect(doc, &Form::controlLoaded, doc, [doc, gridSize] { doc->Sizer()->setGridSize(gridSize); });
+        doc->Show();
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+        QCOMPARE(doc->Controls().Count(), 13);
+        QCOMPARE(wrongDot(doc->Picture(), gridSize), QString());
+        QVERIFY(!doc->AutoRedraw());
+        QCOMPARE(Screen::MousePointer(), 0);
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    void unloadMarksTheDocument()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QString tagDuringUnload;
+        QObject::connect(doc, &Form::Unloading, doc, [&] { tagDuringUnload = doc->Tag(); });
+        doc->Unload();
+        QCOMPARE(tagDuringUnload, QStringLiteral("unload"));
+        QVERIFY(!editor.main()->lstToolbox()->isVisible());
+    }
+};
+
+QTEST_MAIN(DocumentTest)
+#include "tst_document.moc"
