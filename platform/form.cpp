@@ -8,8 +8,10 @@
 #include "errors.h"
 #include "invertlayer.h"
 #include "mdiframe.h"
+#include "paintbands.h"
 #include "screen.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -260,7 +262,13 @@ void Form::PopupMenu(QMenu *menu)
 {
     if (!menu)
         fail(QStringLiteral("No menu to open"));
+    // Where the window system hands the activation to the menu and does not
+    // give it back when the menu closes, the window is made active again, so
+    // that the control that held the focus before the menu holds it again.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     menu->exec(QCursor::pos());
+    if (active && active->isVisible() && QApplication::activeWindow() != active)
+        QApplication::setActiveWindow(active);
 }
 
 namespace {
@@ -350,6 +358,8 @@ void Form::takeOut(Control *control)
 
 void Form::paintEvent(QPaintEvent *event)
 {
+    // Band by band: the outline of a drag exposes a thin ring, and painting
+    // its bounding rect would cost the area inside it as well.
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     m_canvas.paintContent(painter, event->rect());
@@ -395,7 +405,10 @@ void Form::capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifie
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_window)
+    // The window's own destruction still sends it events; by then it is no
+    // longer a sub-window, and only the type test is safe on it.
+    auto *window = qobject_cast<QMdiSubWindow *>(watched);
+    if (!window || window != m_window)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Close:

@@ -1,5 +1,7 @@
 #include "invertlayer.h"
 
+#include "paintbands.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -27,8 +29,7 @@ void InvertLayer::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    for (const QRect &r : m_inverted.intersected(event->region()))
-        painter.fillRect(r, Qt::black);
+    forEachBand(m_inverted.intersected(event->region()), [&](const QRect &band) { painter.fillRect(band, Qt::black); });
 }
 
 } // namespace platform

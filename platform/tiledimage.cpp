@@ -123,10 +123,12 @@ void TiledImage::paint(QPainter &painter, const QRect &exposed) const
         for (int column = area.left() / TileSize; column <= area.right() / TileSize; ++column) {
             const QImage &tile = m_tiles[row * columns() + column];
             const QPoint origin(column * TileSize, row * TileSize);
+            // Only the exposed part of the tile, so that a thin strip costs a thin strip.
+            const QRect part = QRect(origin, QSize(TileSize, TileSize)).intersected(area);
             if (tile.isNull())
-                painter.fillRect(QRect(origin, QSize(TileSize, TileSize)), QColor::fromRgb(m_background));
+                painter.fillRect(part, QColor::fromRgb(m_background));
             else
-                painter.drawImage(origin, tile);
+                painter.drawImage(part.topLeft(), tile, part.translated(-origin));
         }
     }
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// What every benchmark program prints: one tab-separated line per figure,
+// read by tools/bench.sh into the table.
+namespace bench {
+
+struct Summary {
+    double median = 0;
+    double min = 0;
+    double max = 0;
+    size_t count = 0;
+};
+
+inline Summary summarise(std::vector<double> samples)
+{
+    Summary s;
+    s.count = samples.size();
+    if (samples.empty())
+        return s;
+    std::sort(samples.begin(), samples.end());
+    const size_t n = samples.size();
+    s.median = n % 2 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
+    s.min = samples.front();
+    s.max = samples.back();
+    return s;
+}
+
+// `limit` is the target the median must not exceed; `display` says where
+// the figure was taken (xvfb, offscreen).
+inline void printRow(const std::string &figure, const Summary &s, const std::string &unit, double limit,
+                     const std::string &display, const std::string &note = {})
+{
+    std::printf("ROW\t%s\t%.3f\t%.3f\t%.3f\t%s\t%zu\t<= %g\t%s\t%s\t%s\n", figure.c_str(), s.median, s.min, s.max,
+                unit.c_str(), s.count, limit, s.median <= limit ? "met" : "MISSED", display.c_str(), note.c_str());
+    std::fflush(stdout);
+}
+
+// A figure with no target, shown for reading the others.
+inline void printInfo(const std::string &figure, const Summary &s, const std::string &unit,
+                      const std::string &display, const std::string &note = {})
+{
+    std::printf("ROW\t%s\t%.3f\t%.3f\t%.3f\t%s\t%zu\t-\t-\t%s\t%s\n", figure.c_str(), s.median, s.min, s.max,
+                unit.c_str(), s.count, display.c_str(), note.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace bench

@@ -1,0 +1,170 @@
+#include "figures.h"
+#include "session.h"
+
+#include "../common/stats.h"
+#include "document/frmDesign.h"
+#include "platform/invertlayer.h"
+#include "sizer/CControlSizer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWindow>
+#include <valgrind/callgrind.h>
+
+namespace {
+
+// Counts the paints that put the outline on the screen, so that a move whose
+// repaint never happened cannot pass for a fast one.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+struct Drag {
+    QWindow *window = nullptr;
+    QPoint press;
+    platform::InvertLayer *layer = nullptr;
+};
+
+enum class Layout { Stacked, Spread };
+
+// Moves every control but the selected one onto a lattice of small
+// controls over the whole document, as a user would lay out a large form.
+void spreadOut(frmDesign *doc)
+{
+    const Control *selected = doc->Sizer()->AttachedControl();
+    int cell = 0;
+    for (int i = 0; i < doc->ButtonCount; ++i) {
+        Control *c = doc->Member(QStringLiteral("Button"), i);
+        if (c == selected)
+            continue;
+        c->Move(float(cell % 40) * 645, float(cell / 40) * 600, 600, 300);
+        ++cell;
+    }
+}
+
+// A maximised document holding `controls` buttons placed from the toolbox's
+// pool, the last one selected and its bottom-right handle pressed.
+Drag beginDrag(EditorSession &session, int controls, Layout layout)
+{
+    frmDesign *doc = session.newDocument();
+    session.maximise(doc);
+    for (int i = 0; i < controls; ++i)
+        doc->addControl(QStringLiteral("Button"));
+    if (layout == Layout::Spread)
+        spreadOut(doc);
+    session.settle();
+    PictureBox *handle = doc->Sizer()->handle(handles::pBR);
+    Drag drag;
+    drag.window = doc->window()->windowHandle();
+    drag.press = handle->mapTo(doc->window(), handle->rect().center());
+    drag.layer = doc->findChild<platform::InvertLayer *>();
+    QTest::mousePress(drag.window, Qt::LeftButton, {}, drag.press);
+    session.settle();
+    if (!doc->Sizer()->Dragging())
+        qFatal("the press on the handle began no drag");
+    return drag;
+}
+
+// Each move goes a whole grid step further, so that every one redraws the outline.
+QPoint moveTarget(const Drag &drag, int move)
+{
+    const int d = 8 * (1 + move % 40);
+    return drag.press + QPoint(d, d / 2);
+}
+
+void moveOnce(const Drag &drag, int move)
+{
+    QTest::mouseMove(drag.window, moveTarget(drag, move));
+    // The paint is forced here should the event loop have left it pending.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void endDrag(EditorSession &session, const Drag &drag, int moves)
+{
+    QTest::mouseRelease(drag.window, Qt::LeftButton, {}, moveTarget(drag, moves));
+    session.settle();
+}
+
+std::vector<double> timedMoves(EditorSession &session, int controls, Layout layout, int moves,
+                               double *paintsPerMove)
+{
+    Drag drag = beginDrag(session, controls, layout);
+    PaintCounter counter;
+    drag.layer->installEventFilter(&counter);
+    for (int i = 0; i < 20; ++i)
+        moveOnce(drag, i);
+    counter.paints = 0;
+    std::vector<double> micros;
+    micros.reserve(size_t(moves));
+    QElapsedTimer timer;
+    for (int i = 0; i < moves; ++i) {
+        timer.start();
+        moveOnce(drag, i);
+        micros.push_back(double(timer.nsecsElapsed()) / 1000);
+    }
+    *paintsPerMove = double(counter.paints) / moves;
+
+    drag.layer->removeEventFilter(&counter);
+    endDrag(session, drag, moves);
+    return micros;
+}
+
+} // namespace
+
+namespace figures {
+
+void drag(int moves)
+{
+    EditorSession session;
+    double paintsOne = 0, paintsSpread = 0, paintsStacked = 0;
+    const bench::Summary one = bench::summarise(timedMoves(session, 1, Layout::Stacked, moves, &paintsOne));
+    const bench::Summary spread = bench::summarise(timedMoves(session, 1000, Layout::Spread, moves, &paintsSpread));
+    const bench::Summary stacked = bench::summarise(timedMoves(session, 1000, Layout::Stacked, moves, &paintsStacked));
+    const std::string display = EditorSession::display();
+    auto paints = [](double perMove) { return QString::number(perMove, 'f', 2).toStdString() + " paints/move"; };
+    bench::printRow("drag response, 1 control", one, "us", 100, display,
+                    "window-level MouseMove incl. erase, snap, draw, paint; " + paints(paintsOne));
+    bench::printInfo("drag response, 1000 controls laid out", spread, "us", display, paints(paintsSpread));
+    bench::printInfo("drag response, 1000 controls stacked", stacked, "us", display,
+                     "all where placement left them, under the outline; " + paints(paintsStacked));
+    auto ratio = [](const bench::Summary &many, const bench::Summary &base) {
+        bench::Summary r;
+        r.median = many.median / base.median;
+        r.min = many.min / base.min;
+        r.max = many.max / base.max;
+        r.count = many.count;
+        return r;
+    };
+    bench::printRow("drag at scale ratio, laid out 1000/1", ratio(spread, one), "x", 1.2, display,
+                    "ratio of medians (of mins, of maxes)");
+    bench::printRow("drag at scale ratio, stacked 1000/1", ratio(stacked, one), "x", 1.2, display,
+                    "ratio of medians (of mins, of maxes)");
+}
+
+void dragUnderCallgrind(int controls, int moves)
+{
+    EditorSession session;
+    Drag drag = beginDrag(session, controls, Layout::Spread);
+    for (int i = 0; i < 20; ++i)
+        moveOnce(drag, i);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < moves; ++i)
+        moveOnce(drag, i);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("moves");
+    endDrag(session, drag, moves);
+    std::printf("MOVES\t%d\n", moves);
+}
+
+} // namespace figures

@@ -1,0 +1,34 @@
+// In-process benchmarks of the editor:
+//   oxbeam_bench [drag|placement|grid|persistence]...    (all by default)
+//   oxbeam_bench callgrind CONTROLS MOVES                (under valgrind)
+#include "figures.h"
+
+#include <QApplication>
+#include <cstring>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
+        figures::dragUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1, argc > 3 ? std::atoi(argv[3]) : 200);
+        return 0;
+    }
+    auto wanted = [&](const char *figure) {
+        if (argc < 2)
+            return true;
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], figure) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (wanted("grid"))
+        figures::grid(50);
+    if (wanted("drag"))
+        figures::drag(2000);
+    if (wanted("placement"))
+        figures::placement(30);
+    if (wanted("persistence"))
+        figures::persistence(15);
+    return 0;
+}

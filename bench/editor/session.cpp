@@ -1,0 +1,73 @@
+#include "session.h"
+
+#include "document/frmDesign.h"
+#include "platform/settings.h"
+#include "shell/mfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QTest>
+
+EditorSession::EditorSession()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Benchmarks"));
+    platform::setSettingsFile(storeFile());
+    m_main = std::make_unique<mfrmMain>();
+    m_main->Show();
+    m_main->activateWindow();
+    QApplication::setActiveWindow(m_main.get());
+    if (!QTest::qWaitForWindowExposed(m_main.get()))
+        qFatal("the main window was not exposed");
+    settle();
+}
+
+EditorSession::~EditorSession()
+{
+    m_main->close();
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    platform::setSettingsFile({});
+}
+
+QString EditorSession::storeFile() const
+{
+    return m_store.filePath(QStringLiteral("store.ini"));
+}
+
+frmDesign *EditorSession::document() const
+{
+    return qobject_cast<frmDesign *>(m_main->ActiveForm());
+}
+
+frmDesign *EditorSession::newDocument()
+{
+    m_main->mnuFileNew()->trigger();
+    settle();
+    return document();
+}
+
+void EditorSession::maximise(frmDesign *document)
+{
+    document->subWindow()->showMaximized();
+    settle();
+}
+
+void EditorSession::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+std::string EditorSession::display()
+{
+    const QByteArray label = qgetenv("OXBEAM_BENCH_DISPLAY");
+    if (!label.isEmpty())
+        return label.toStdString();
+    return QGuiApplication::platformName().toStdString();
+}

@@ -1,0 +1,237 @@
+// Runs the editor and the bare reference program as a user would, on the
+// display in DISPLAY, alternating the two run by run so that a noisy machine
+// weighs on both alike:
+//   oxbeam_launch startup RUNS EDITOR REFERENCE
+//   oxbeam_launch memory RUNS EDITOR REFERENCE DOCUMENTS
+// Both programs print "painted <monotonic ns>" once a document's first paint
+// has reached the screen when OXBEAM_PAINT_STAMPS is set.
+#include "../common/stats.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+long long monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+class Program {
+public:
+    explicit Program(const std::string &path)
+    {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            std::perror("pipe");
+            std::exit(1);
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.emplace_back("OXBEAM_PAINT_STAMPS=1");
+        std::vector<char *> envp;
+        for (std::string &e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = path;
+        char *argv[] = {program.data(), nullptr};
+        started = monotonicNs();
+        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+            std::perror("posix_spawn");
+            std::exit(1);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        m_out = fds[0];
+    }
+
+    ~Program()
+    {
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(m_out);
+    }
+
+    // The time of the next paint stamp, or none within the timeout.
+    std::optional<long long> nextStamp(int timeoutMs = 10000)
+    {
+        const long long deadline = monotonicNs() + timeoutMs * 1000000LL;
+        for (;;) {
+            const size_t end = m_buffer.find('\n');
+            if (end != std::string::npos) {
+                const std::string line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                if (line.rfind("painted ", 0) == 0)
+                    return std::stoll(line.substr(8));
+                continue;
+            }
+            const long long left = (deadline - monotonicNs()) / 1000000;
+            if (left <= 0)
+                return std::nullopt;
+            pollfd p{m_out, POLLIN, 0};
+            if (poll(&p, 1, int(left)) <= 0)
+                continue;
+            char chunk[256];
+            const ssize_t n = read(m_out, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            m_buffer.append(chunk, size_t(n));
+        }
+    }
+
+    // Resident memory in kB.
+    long residentKb() const
+    {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        while (status >> word) {
+            if (word == "VmRSS:") {
+                long kb = 0;
+                status >> kb;
+                return kb;
+            }
+        }
+        return -1;
+    }
+
+    pid_t pid = 0;
+    long long started = 0;
+
+private:
+    int m_out = -1;
+    std::string m_buffer;
+};
+
+std::string output(const std::string &command)
+{
+    std::string text;
+    if (FILE *pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (size_t n = fread(chunk, 1, sizeof chunk, pipe))
+            text.append(chunk, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+void settle()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
+[[noreturn]] void die(const char *what)
+{
+    std::fprintf(stderr, "oxbeam_launch: %s\n", what);
+    std::exit(1);
+}
+
+double startupMs(const std::string &path)
+{
+    Program program(path);
+    const std::optional<long long> stamp = program.nextStamp();
+    if (!stamp)
+        die("no first paint within 10 s");
+    return double(*stamp - program.started) / 1e6;
+}
+
+// Resident growth per document from 1 to `documents`, in kB, each further
+// document opened with Ctrl+N and painted before the next.
+double growthKb(const std::string &path, int documents)
+{
+    Program program(path);
+    if (!program.nextStamp())
+        die("no first paint within 10 s");
+    settle();
+    const long first = program.residentKb();
+    const std::string windows = output("xdotool search --sync --onlyvisible --pid " + std::to_string(program.pid));
+    const std::string window = windows.substr(0, windows.find('\n'));
+    if (window.empty())
+        die("the program's window was not found");
+    output("xdotool windowfocus --sync " + window);
+    for (int i = 1; i < documents; ++i) {
+        output("xdotool key --window " + window + " ctrl+n");
+        if (!program.nextStamp())
+            die("a new document was not painted within 10 s");
+    }
+    settle();
+    return double(program.residentKb() - first) / (documents - 1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 5)
+        die("usage: oxbeam_launch startup|memory RUNS EDITOR REFERENCE [DOCUMENTS]");
+    const std::string mode = argv[1];
+    const int runs = std::atoi(argv[2]);
+    const std::string editor = argv[3];
+    const std::string reference = argv[4];
+
+    std::vector<double> editorRuns, referenceRuns, ratios;
+    if (mode == "startup") {
+        startupMs(editor); // the first start fills the file cache for both
+        startupMs(reference);
+        for (int run = 0; run < runs; ++run) {
+            // Alternate which program goes first, too.
+            double e, r;
+            if (run % 2) {
+                r = startupMs(reference);
+                e = startupMs(editor);
+            } else {
+                e = startupMs(editor);
+                r = startupMs(reference);
+            }
+            editorRuns.push_back(e);
+            referenceRuns.push_back(r);
+            ratios.push_back(e / r);
+        }
+        bench::printInfo("start-up, editor", bench::summarise(editorRuns), "ms", "xvfb",
+                         "process start to first document painted");
+        bench::printInfo("start-up, reference", bench::summarise(referenceRuns), "ms", "xvfb");
+        bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.25, "xvfb",
+                        "per alternating pair");
+    } else if (mode == "memory") {
+        const int documents = argc > 5 ? std::atoi(argv[5]) : 50;
+        for (int run = 0; run < runs; ++run) {
+            double e, r;
+            if (run % 2) {
+                r = growthKb(reference, documents);
+                e = growthKb(editor, documents);
+            } else {
+                e = growthKb(editor, documents);
+                r = growthKb(reference, documents);
+            }
+            editorRuns.push_back(e);
+            referenceRuns.push_back(r);
+        }
+        const std::string span = "resident growth, 1 to " + std::to_string(documents) + " documents";
+        bench::printRow("memory per document, editor", bench::summarise(editorRuns), "kB", 300, "xvfb", span);
+        bench::printInfo("memory per document, reference", bench::summarise(referenceRuns), "kB", "xvfb", span);
+    } else {
+        die("unknown mode");
+    }
+    return 0;
+}
