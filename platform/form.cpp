@@ -361,8 +361,11 @@ void Form::paintEvent(QPaintEvent *event)
     // Band by band: the outline of a drag exposes a thin ring, and painting
     // its bounding rect would cost the area inside it as well.
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    m_canvas.paintContent(painter, event->rect());
+    const QColor background = palette().color(QPalette::Window);
+    forEachBand(event->region(), [&](const QRect &exposed) {
+        painter.fillRect(exposed, background);
+        m_canvas.paintContent(painter, exposed);
+    });
 }
 
 void Form::resizeEvent(QResizeEvent *)
