@@ -223,6 +223,53 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    void everyKind_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("pool");
+        QTest::newRow("text box") << QStringLiteral("TextBox") << QStringLiteral("TextBox");
+        QTest::newRow("button") << QStringLiteral("Button") << QStringLiteral("Button");
+        QTest::newRow("label") << QStringLiteral("Label") << QStringLiteral("Text");
+        QTest::newRow("picture box") << QStringLiteral("Picture") << QStringLiteral("Pict");
+    }
+
+    // A control of any kind, as the toolbox places it, is resized and moved
+    // by its handles, its dragged edges landing on the grid.
+    void everyKind()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, pool);
+        Editor editor;
+        editor.clickToolboxItem(caption);
+        Control *control = editor.sizer()->AttachedControl();
+        QVERIFY(control);
+        QCOMPARE(control->Name(), pool);
+        const QRect placed = boundsOf(control);
+
+        Drag resize(editor);
+        resize.press(handles::pBR, inside(handles::pBR));
+        resize.move(QPoint(30, 20));
+        resize.release(QPoint(30, 20));
+        const QRect resized = boundsOf(control);
+        QCOMPARE(resized.topLeft(), placed.topLeft());
+        QVERIFY(resized.width() > placed.width());
+        QCOMPARE((resized.left() + resized.width()) % 120, 0);
+        QCOMPARE((resized.top() + resized.height()) % 120, 0);
+
+        Drag move(editor);
+        move.press(handles::pM, inside(handles::pM));
+        move.move(QPoint(-40, 30));
+        move.release(QPoint(-40, 30));
+        const QRect moved = boundsOf(control);
+        QCOMPARE(moved.size(), resized.size());
+        QVERIFY(moved.left() < resized.left());
+        QCOMPARE(moved.left() % 120, 0);
+        QCOMPARE(moved.top() % 120, 0);
+        QCOMPARE(handlesAround(editor.sizer(), moved), QString());
+        QCOMPARE(resize.faults() + move.faults(), QStringList());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
     void pressAndReleaseWithoutMove_data()
     {
         QTest::addColumn<QRectF>("bounds");
@@ -276,6 +323,23 @@ private slots:
         QCOMPARE(boundsOf(pict), QRect(1920, 840, 1320, 720));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(drag.faults(), QStringList());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A double-click is two presses and releases: two drags that end where
+    // they began, with nothing left on the screen.
+    void doubleClickOnHandle()
+    {
+        Editor editor;
+        Control *pict = selectedPict(editor);
+        CControlSizer *sizer = editor.sizer();
+        input::doubleClick(sizer->handle(handles::pB), inside(handles::pB));
+
+        QVERIFY(!sizer->Dragging());
+        QVERIFY(!sizer->OutlineShown());
+        QVERIFY(editor.document()->invertedPixels().isEmpty());
+        QCOMPARE(boundsOf(pict), pictBounds);
+        QCOMPARE(handlesAround(sizer, pictBounds), QString());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
