@@ -151,6 +151,62 @@ private slots:
             QVERIFY(!sizer.handle(handles::Id(id)));
     }
 
+    // A handle that cannot be added leaves its field empty; the others are
+    // made all the same.
+    void attachFormWhenOneHandleCannotBeAdded_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::newRow("pR-taken") << int(handles::pR);
+        QTest::newRow("pM-taken") << int(handles::pM);
+    }
+    void attachFormWhenOneHandleCannotBeAdded()
+    {
+        QFETCH(int, taken);
+        PlainForm form;
+        form.Controls().Add(QStringLiteral("Label"), QLatin1String(handles::table[size_t(taken)].name));
+        CControlSizer sizer;
+        sizer.AttachForm(&form);
+        QCOMPARE(form.Controls().Count(), designed + 1 + handles::Count - 1);
+        for (int id = 0; id < handles::Count; ++id) {
+            PictureBox *handle = sizer.handle(handles::Id(id));
+            QCOMPARE(!handle, id == taken);
+            if (!handle)
+                continue;
+            QCOMPARE(handle->Tag(), QStringLiteral("KRVDragHandle"));
+            QCOMPARE(handle->MousePointer(), handles::table[size_t(id)].mousePointer);
+            QCOMPARE(handle->Width(), id == handles::pM ? 240.0f : 120.0f);
+        }
+    }
+
+    // A refused width ends the styling of that handle; the next handle is
+    // styled from the start again.
+    void attachFormWithARefusedHandleSize()
+    {
+        PlainForm form;
+        CControlSizer sizer;
+        sizer.setHandleSize(-8);
+        sizer.AttachForm(&form);
+        QCOMPARE(form.Controls().Count(), designed + handles::Count);
+        for (int id = 0; id < handles::Count; ++id) {
+            PictureBox *handle = sizer.handle(handles::Id(id));
+            QVERIFY(handle);
+            QCOMPARE(handle->MousePointer(), handles::table[size_t(id)].mousePointer);
+            QCOMPARE(handle->Tag(), QStringLiteral("KRVDragHandle"));
+            QCOMPARE(handle->ScaleMode(), 3);
+            QCOMPARE(handle->Width(), 0.0f);
+            QCOMPARE(handle->Height(), 0.0f);
+        }
+    }
+
+    void attachFormWithNoForm()
+    {
+        CControlSizer sizer;
+        sizer.AttachForm(nullptr);
+        QVERIFY(!sizer.BoundForm());
+        for (int id = 0; id < handles::Count; ++id)
+            QVERIFY(!sizer.handle(handles::Id(id)));
+    }
+
     void handleSize_data()
     {
         QTest::addColumn<int>("sizeBefore");

@@ -350,6 +350,24 @@ private slots:
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
+    // The document window's own close box unloads it as Close does.
+    void closeBoxOfTheLastDocument()
+    {
+        Editor editor;
+        mfrmMain *main = editor.main();
+        QPointer<frmDesign> doc = editor.document();
+        QString tagDuringUnload;
+        QObject::connect(doc, &Form::Unloading, main, [&] { tagDuringUnload = doc->Tag(); });
+        doc->subWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!doc);
+        QCOMPARE(tagDuringUnload, QStringLiteral("unload"));
+        QCOMPARE(documents(main).size(), 0);
+        QVERIFY(!main->lstToolbox()->isVisible());
+        QVERIFY(!main->Picture1()->isVisible());
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
     // Closing the main window unloads every document through its own unload.
     void closingTheMainWindowUnloadsEveryDocument()
     {
