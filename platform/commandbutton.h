@@ -17,6 +17,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QAccessible::Role kindRole() const override { return QAccessible::Button; }
 
 private:
     QPushButton *m_button;

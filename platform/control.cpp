@@ -1,6 +1,7 @@
 #include "control.h"
 
 #include "canvas.h"
+#include "controlaccessible.h"
 #include "errors.h"
 #include "numbers.h"
 #include "scale.h"
@@ -56,6 +57,7 @@ Control::Control(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover, false);
+    installControlAccessibility();
 }
 
 Control::~Control()

@@ -2,8 +2,10 @@
 
 #include "pointertarget.h"
 
+#include <QAccessible>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace platform {
 class Canvas;
@@ -77,6 +79,12 @@ public:
     // The name by which the error report names this control's handlers.
     QString handlerName(const char *event) const;
 
+    // What a screen reader is told the control is: its kind's role unless
+    // the program gave it another, and the text it shows, if any.
+    QAccessible::Role accessibleRole() const { return m_accessibleRole ? *m_accessibleRole : kindRole(); }
+    void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    virtual QString accessibleValue() const { return {}; }
+
     // platform::PointerTarget
     QWidget *pointerWidget() override { return this; }
     void capturedMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF local) override;
@@ -98,6 +106,7 @@ protected:
     void setInner(QWidget *inner);
     QWidget *inner() const { return m_inner; }
     virtual bool takesFocusOnPress() const { return true; }
+    virtual QAccessible::Role kindRole() const { return QAccessible::Client; }
     // Pixels to the control's own scale.
     virtual float ownX(float pixels) const;
     virtual float ownY(float pixels) const;
@@ -131,6 +140,7 @@ private:
     QWidget *m_inner = nullptr;
     quint64 m_frontSerial = 0;
     bool m_designControl = false;
+    std::optional<QAccessible::Role> m_accessibleRole;
 };
 
 namespace platform {

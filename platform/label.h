@@ -16,11 +16,13 @@ public:
 
     QString Caption() const;
     void setCaption(const QString &caption);
+    QString accessibleValue() const override { return Caption(); }
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
 
 protected:
     bool takesFocusOnPress() const override { return false; }
+    QAccessible::Role kindRole() const override { return QAccessible::StaticText; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:

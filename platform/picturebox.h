@@ -50,6 +50,7 @@ signals:
 protected:
     float ownX(float pixels) const override { return m_canvas.fromPixelsX(pixels); }
     float ownY(float pixels) const override { return m_canvas.fromPixelsY(pixels); }
+    QAccessible::Role kindRole() const override { return QAccessible::Graphic; }
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -18,9 +18,11 @@ public:
     void setText(const QString &text);
     bool Locked() const;
     void setLocked(bool locked);
+    QString accessibleValue() const override { return Text(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    QAccessible::Role kindRole() const override { return QAccessible::EditableText; }
 
 private:
     QLineEdit *m_edit;

@@ -26,6 +26,8 @@ CControlSizer::~CControlSizer() = default;
 void CControlSizer::bind(handles::Id id, PictureBox *handle)
 {
     m_handles[id] = handle;
+    handle->setAccessibleName(QLatin1String(handles::table[size_t(id)].accessibleName));
+    handle->setAccessibleRole(QAccessible::Grip);
     connect(handle, &Control::MouseDown, this, [this](int, int, float x, float y) { handleMouseDown(x, y); });
     connect(handle, &Control::MouseMove, this, [this, id](int, int, float x, float y) { handleMouseMove(id, x, y); });
     connect(handle, &Control::MouseUp, this, [this](int, int, float, float) { handleMouseUp(); });

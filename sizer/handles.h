@@ -22,6 +22,8 @@ struct Spec {
     VerticalEdge vertical;
     // The move handle: twice the size, and it carries the whole box along.
     bool moves;
+    // What a screen reader calls it.
+    const char *accessibleName;
 };
 
 namespace detail {
@@ -30,19 +32,20 @@ constexpr auto NoX = HorizontalEdge::None, Left = HorizontalEdge::Left, Right = 
 constexpr auto NoY = VerticalEdge::None, Top = VerticalEdge::Top, Bottom = VerticalEdge::Bottom;
 
 inline constexpr std::array<Spec, Count> table = {{
-    {"pTL", 8, Before, Before, Left, Top, false},
-    {"pT", 7, Middle, Before, NoX, Top, false},
-    {"pTR", 6, After, Before, Right, Top, false},
-    {"pL", 9, Before, Middle, Left, NoY, false},
-    {"pR", 9, After, Middle, Right, NoY, false},
-    {"pBL", 6, Before, After, Left, Bottom, false},
-    {"pB", 7, Middle, After, NoX, Bottom, false},
-    {"pBR", 8, After, After, Right, Bottom, false},
-    {"pM", 15, Middle, Middle, Left, Top, true},
+    {"pTL", 8, Before, Before, Left, Top, false, "top-left sizing handle"},
+    {"pT", 7, Middle, Before, NoX, Top, false, "top sizing handle"},
+    {"pTR", 6, After, Before, Right, Top, false, "top-right sizing handle"},
+    {"pL", 9, Before, Middle, Left, NoY, false, "left sizing handle"},
+    {"pR", 9, After, Middle, Right, NoY, false, "right sizing handle"},
+    {"pBL", 6, Before, After, Left, Bottom, false, "bottom-left sizing handle"},
+    {"pB", 7, Middle, After, NoX, Bottom, false, "bottom sizing handle"},
+    {"pBR", 8, After, After, Right, Bottom, false, "bottom-right sizing handle"},
+    {"pM", 15, Middle, Middle, Left, Top, true, "move handle"},
 }};
 } // namespace detail
 
-// In creation order: the name, the pointer over it, its place and its edges.
+// In creation order: the name, the pointer over it, its place, its edges and
+// its name for screen readers.
 inline constexpr const std::array<Spec, Count> &table = detail::table;
 
 } // namespace handles

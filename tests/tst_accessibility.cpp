@@ -1,0 +1,192 @@
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/label.h"
+#include "platform/picturebox.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+Q_DECLARE_METATYPE(QAccessible::Role)
+
+namespace {
+
+QAccessibleInterface *of(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+// The names and roles of an interface's children, in order.
+QStringList childrenOf(QAccessibleInterface *parent)
+{
+    QStringList children;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        children << QStringLiteral("%1 [%2]").arg(child->text(QAccessible::Name)).arg(int(child->role()));
+    }
+    return children;
+}
+
+QString entry(const QString &name, QAccessible::Role role)
+{
+    return QStringLiteral("%1 [%2]").arg(name).arg(int(role));
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void toolboxItems()
+    {
+        Editor editor;
+        QStringList shown;
+        for (const Toolbox::Item *item : editor.main()->lstToolbox()->allItems()) {
+            QAccessibleInterface *button = of(item->button());
+            QVERIFY(button);
+            shown << entry(button->text(QAccessible::Name), button->role());
+            QVERIFY(button->actionInterface());
+            QVERIFY(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        }
+        const QStringList expected{entry("TextBox", QAccessible::Button), entry("WebBrowser", QAccessible::Button),
+                                   entry("Label", QAccessible::Button), entry("Button", QAccessible::Button),
+                                   entry("Picture", QAccessible::Button)};
+        QCOMPARE(shown, expected);
+        QVERIFY(childrenOf(of(editor.main()->lstToolbox())).contains(entry("Controls", QAccessible::StaticText)));
+    }
+
+    // Through the accessible press action, as a screen reader user would.
+    void toolboxItemPressedBySpeech()
+    {
+        Editor editor;
+        const Toolbox::Item *button = nullptr;
+        for (const Toolbox::Item *item : editor.main()->lstToolbox()->allItems()) {
+            if (item->Caption() == QLatin1String("Button"))
+                button = item;
+        }
+        QVERIFY(button);
+        of(button->button())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(editor.document()->ButtonCount, 1);
+        QVERIFY(editor.document()->Member(QStringLiteral("Button"), 0)->isVisible());
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("shortcuts");
+        const QString separator = entry(QString(), QAccessible::Separator);
+        QTest::newRow("File") << "File"
+                              << QStringList{entry("New Content", QAccessible::MenuItem), separator,
+                                             entry("Open...", QAccessible::MenuItem), entry("Save", QAccessible::MenuItem),
+                                             separator, entry("Close", QAccessible::MenuItem), separator,
+                                             entry("Exit", QAccessible::MenuItem)}
+                              << QStringList{"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "", "Alt+C", "", "Alt+x"};
+        QTest::newRow("context menu") << "Control RightClick Menu"
+                                      << QStringList{entry("Delete", QAccessible::MenuItem)} << QStringList{"Del"};
+    }
+
+    void menus()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, shortcuts);
+        Editor editor;
+        QMenu *shown = menu == QLatin1String("File") ? editor.main()->mnuFile() : editor.main()->mnuControl();
+        if (menu == QLatin1String("File"))
+            QVERIFY(childrenOf(of(editor.main()->menuBar())).contains(entry("File", QAccessible::MenuItem)));
+        QAccessibleInterface *list = of(shown);
+        QCOMPARE(list->role(), QAccessible::PopupMenu);
+        QCOMPARE(childrenOf(list), entries);
+        QStringList keys;
+        for (int i = 0; i < list->childCount(); ++i)
+            keys << list->child(i)->text(QAccessible::Accelerator);
+        QCOMPARE(keys, shortcuts);
+    }
+
+    void boundsLabel()
+    {
+        Editor editor;
+        Label *label = editor.main()->lblLocation();
+        QAccessibleInterface *readout = of(label);
+        QCOMPARE(readout->role(), QAccessible::StaticText);
+        QCOMPARE(readout->text(QAccessible::Name), QStringLiteral("Bounds of the selection"));
+        QVERIFY(childrenOf(of(editor.main()->Picture1())).contains(entry("Bounds of the selection", QAccessible::StaticText)));
+
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, input::centre(pict));
+        QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
+    }
+
+    void controls_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<int>("member");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QAccessible::Role>("role");
+        QTest::newRow("picture box") << "" << "Pict" << 0 << "Pict(0)" << QAccessible::Graphic;
+        QTest::newRow("text box") << "TextBox" << "TextBox" << 0 << "TextBox(0)" << QAccessible::EditableText;
+        QTest::newRow("button") << "Button" << "Button" << 0 << "Button(0)" << QAccessible::Button;
+        QTest::newRow("label") << "Label" << "Text" << 0 << "Text(0)" << QAccessible::StaticText;
+        QTest::newRow("picture box made at run time") << "Picture" << "Pict" << 1 << "Pict(1)" << QAccessible::Graphic;
+    }
+
+    void controls()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, pool);
+        QFETCH(int, member);
+        QFETCH(QString, name);
+        QFETCH(QAccessible::Role, role);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        for (int placed = 0; !caption.isEmpty() && placed <= member; ++placed)
+            editor.clickToolboxItem(caption);
+        Control *control = doc->Member(pool, member);
+        QAccessibleInterface *shown = of(control);
+        QCOMPARE(shown->text(QAccessible::Name), name);
+        QCOMPARE(shown->role(), role);
+        QVERIFY(!shown->state().invisible);
+        QCOMPARE(shown->parent()->object(), doc);
+    }
+
+    void handles_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        const char *names[] = {"top-left sizing handle", "top sizing handle", "top-right sizing handle",
+                               "left sizing handle", "right sizing handle", "bottom-left sizing handle",
+                               "bottom sizing handle", "bottom-right sizing handle", "move handle"};
+        for (int id = 0; id < handles::Count; ++id)
+            QTest::newRow(handles::table[size_t(id)].name) << id << QString::fromLatin1(names[id]);
+    }
+
+    // Hidden until a control is selected, then announced as grips.
+    void handles()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        Editor editor;
+        PictureBox *handle = editor.sizer()->handle(handles::Id(id));
+        QAccessibleInterface *shown = of(handle);
+        QCOMPARE(shown->text(QAccessible::Name), name);
+        QCOMPARE(shown->role(), QAccessible::Grip);
+        QVERIFY(shown->state().invisible);
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, input::centre(pict));
+        QVERIFY(!shown->state().invisible);
+        QVERIFY(shown->rect().contains(handle->mapToGlobal(handle->rect().center())));
+        QCOMPARE(shown->parent()->object(), editor.document());
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "tst_accessibility.moc"
