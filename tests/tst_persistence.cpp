@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
+#include "shell/mfrmMain.h"
 #include "platform/control.h"
 #include "platform/errors.h"
 #include "platform/members.h"
@@ -50,6 +51,8 @@ bool sameBits(float a, float b)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Bounds)
 
 QT_BEGIN_NAMESPACE
 namespace QTest {
@@ -131,20 +134,52 @@ private slots:
         QCOMPARE(boundsOf(second), secondBefore);
     }
 
-    // A value that is no number costs that one property only.
-    void storedWordLeavesThatProperty()
+    // Every document is named alike, so all of them share one section.
+    void documentsShareTheirLayout()
     {
+        Editor editor;
+        frmDesign *first = editor.document();
+        place(first->Member(QStringLiteral("Pict"), 0), {600, 720, 840, 960});
+        first->Sizer()->SaveControls();
+        editor.main()->mnuFileNew()->trigger();
+        frmDesign *second = editor.document();
+        QVERIFY(second && second != first);
+
+        second->Sizer()->LoadControls();
+
+        QCOMPARE(boundsOf(second->Member(QStringLiteral("Pict"), 0)), (Bounds{600, 720, 840, 960}));
+    }
+
+    void unusableValue_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Bounds>("expected");
+        QTest::newRow("word") << QStringLiteral("PictTop") << QStringLiteral("north") << Bounds{240, 2, 480, 600};
+        QTest::newRow("empty") << QStringLiteral("PictHeight") << QString() << Bounds{240, 360, 480, 4};
+        QTest::newRow("refused-negative-width") << QStringLiteral("PictWidth") << QStringLiteral("-5")
+                                                << Bounds{240, 360, 3, 600};
+        QTest::newRow("beyond-single-range") << QStringLiteral("PictLeft") << QStringLiteral("1e39")
+                                             << Bounds{1, 360, 480, 600};
+    }
+
+    // A stored value that cannot be used costs that one property only.
+    void unusableValue()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(Bounds, expected);
         Editor editor;
         frmDesign *doc = editor.document();
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         place(pict, {240, 360, 480, 600});
         doc->Sizer()->SaveControls();
-        store(QStringLiteral("PictTop"), QStringLiteral("north"));
+        store(key, text);
         place(pict, {1, 2, 3, 4});
 
         doc->Sizer()->LoadControls();
 
-        QCOMPARE(boundsOf(pict), (Bounds{240, 2, 480, 600}));
+        QCOMPARE(boundsOf(pict), expected);
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
