@@ -189,7 +189,10 @@ private slots:
         QVERIFY(editor.sizer()->handlesShown());
         input::doubleClick(doc, QPoint(20, 20));
         QVERIFY(allHidden(editor.sizer()));
-        QCOMPARE(editor.main()->lblLocation()->Caption(), readout);
+        Label *label = editor.main()->lblLocation();
+        QCOMPARE(label->Caption(), readout);
+        // The label sizes itself to the whole text.
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(readout));
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 

@@ -339,8 +339,9 @@ private slots:
         QVERIFY(!main->Picture1()->isVisible());
         QCOMPARE(platform::Forms(), QList<QWidget *>{main});
 
-        // With nothing open, Close has nothing to act on.
+        // With nothing open, Close and Del have nothing to act on.
         main->mnuFileClose()->trigger();
+        input::key(main, Qt::Key_Delete);
         QVERIFY(editor.unhandledErrors().isEmpty());
 
         main->mnuFileNew()->trigger();
