@@ -4,6 +4,7 @@
 #include "platform/picturebox.h"
 #include "shell/mfrmMain.h"
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -133,6 +134,47 @@ private slots:
         input::release(f.box, QPoint(45, 25));
         const QList<MouseCall> expected = {{"down", 1, 40, 20}, {"move", 1, 45, 25}, {"up", 1, 45, 25}};
         QCOMPARE(f.calls, expected);
+    }
+
+    // A second button pressed during the gesture is part of it: the
+    // capture ends with the release of the button that began it.
+    void secondButtonDuringTheGesture()
+    {
+        Fixture f(3);
+        QWindow *window = input::windowOf(f.box);
+        const QPoint origin = f.box->pos();
+        QTest::mousePress(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QTest::mousePress(window, Qt::RightButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QTest::mouseRelease(window, Qt::RightButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QTest::mouseMove(window, f.atBox(origin, QPoint(130, 70)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(130, 70)));
+        const QList<MouseCall> expected = {{"down", 1, 10, 10}, {"move", 1, 130, 70}, {"up", 1, 130, 70}};
+        QCOMPARE(f.calls, expected);
+    }
+
+    // A control that leaves its form during its own press hears nothing
+    // more, and the next press goes where it lands.
+    void controlRemovedInItsOwnPress()
+    {
+        Fixture f(3);
+        QPointer<Control> box = f.box;
+        QObject::connect(f.box, &Control::MouseDown, f.form, [&] { f.form->Controls().Remove(QStringLiteral("Box")); });
+        const QPoint origin = f.box->pos();
+        QWindow *window = input::windowOf(f.box);
+        QTest::mousePress(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QTest::mouseMove(window, f.atBox(origin, QPoint(20, 10)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!box);
+        QTest::mouseMove(window, f.atBox(origin, QPoint(30, 10)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(30, 10)));
+        QCOMPARE(f.calls.size(), 1);
+
+        int formPresses = 0;
+        QObject::connect(f.form, &Form::MouseDown, f.form, [&] { ++formPresses; });
+        QTest::mousePress(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QCOMPARE(formPresses, 1);
+        QVERIFY(f.editor.unhandledErrors().isEmpty());
     }
 
     // A click is a press and a release on the control as it is seen.
