@@ -59,6 +59,15 @@ QVariant converted(const QVariant &value, QMetaType type, const char *name)
             return QVariant::fromValue(number);
         v = QVariant::fromValue(toInt32(number));
     }
+    if (type.id() == QMetaType::Bool && v.typeId() == QMetaType::QString) {
+        // True or False, or a number where anything but 0 is true.
+        const QString text = v.toString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QVariant(true);
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QVariant(false);
+        return QVariant(textToNumber(text) != 0);
+    }
     if (v.metaType() != type && !v.convert(type))
         fail(QStringLiteral("Type mismatch: '%1'").arg(QLatin1String(name)));
     return v;

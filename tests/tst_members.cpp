@@ -73,6 +73,7 @@ private slots:
         QTest::newRow("negative-width") << QByteArray("Width") << QVariant(-1.0);
         QTest::newRow("read-only") << QByteArray("Name") << QVariant(QStringLiteral("pTL"));
         QTest::newRow("missing-member") << QByteArray("Colour") << QVariant(1);
+        QTest::newRow("text-that-is-no-truth-value") << QByteArray("TabStop") << QVariant(QStringLiteral("abc"));
     }
     void refusedSettings()
     {
@@ -88,6 +89,26 @@ private slots:
         QCOMPARE(box.Top(), 200.0f);
         QCOMPARE(box.Width(), 300.0f);
         QCOMPARE(box.MousePointer(), 0);
+        QVERIFY(box.TabStop());
+    }
+
+    void textOnATruthValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("false-word") << QStringLiteral("False") << false;
+        QTest::newRow("true-word") << QStringLiteral("true") << true;
+        QTest::newRow("zero") << QStringLiteral("0") << false;
+        QTest::newRow("minus-one") << QStringLiteral("-1") << true;
+    }
+    void textOnATruthValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, expected);
+        PictureBox box;
+        box.setTabStop(!expected);
+        setMember(&box, "TabStop", text);
+        QCOMPARE(box.TabStop(), expected);
     }
 
     void missingMembersAndNoObject()
