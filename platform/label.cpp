@@ -8,6 +8,10 @@ Label::Label(QWidget *parent)
     , m_label(new QLabel(this))
 {
     setFocusPolicy(Qt::NoFocus);
+    // Opaque in the face colour, as the form's other controls are: the
+    // form's dots stay under it.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
     m_label->setFocusPolicy(Qt::NoFocus);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setInner(m_label);

@@ -44,7 +44,9 @@ void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     const QRect client = contentsRect();
-    painter.fillRect(client, m_backColor);
+    // The whole box, so that nothing from the form shows between the
+    // border's lines.
+    painter.fillRect(rect(), m_backColor);
     if (m_borderStyle == 1) {
         QStyleOptionFrame frame;
         frame.initFrom(this);

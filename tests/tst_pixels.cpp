@@ -338,6 +338,46 @@ private slots:
         QCOMPARE(pixelCount(changed(doc, before, screen())), 0);
     }
 
+    // The dots stay under the controls: a control of each kind, with its
+    // outer edges on grid lines or the pixels just inside them, shows no
+    // dot anywhere on it.
+    void controlsCoverTheGrid_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<QRectF>("bounds");
+        const QRectF onLines(1920, 1200, 1680, 720);
+        const QRectF insideOnLines(1905, 1185, 1725, 765);
+        const std::pair<const char *, const char *> kinds[] = {
+            {"Picture", "Pict"}, {"TextBox", "TextBox"}, {"Button", "Button"}, {"Label", "Text"}};
+        for (const auto &[caption, pool] : kinds) {
+            QTest::addRow("%s, edges on grid lines", pool) << caption << pool << onLines;
+            QTest::addRow("%s, inner edges on grid lines", pool) << caption << pool << insideOnLines;
+        }
+    }
+
+    void controlsCoverTheGrid()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, pool);
+        QFETCH(QRectF, bounds);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        editor.clickToolboxItem(caption);
+        Control *control = doc->Member(pool, 0);
+        control->Move(float(bounds.x()), float(bounds.y()), float(bounds.width()), float(bounds.height()));
+        editor.sizer()->HideHandles();
+        const QImage shown = of(control);
+        QStringList dots;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if ((shown.pixel(x, y) | 0xff000000u) == qRgb(0, 0, 0))
+                    dots << at({x, y});
+            }
+        }
+        QVERIFY2(dots.isEmpty(), qPrintable(dots.join(QStringLiteral(" "))));
+    }
+
     // A drag that moves the control leaves no trace of the outline: the
     // surface shows the grid and nothing else, and the handles are whole.
     void noTraceAfterMove()
