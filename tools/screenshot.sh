@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Renews docs/editor.png: the editor on a virtual 1024 x 640 display at 96 DPI
+# with a text box, a button and the picture box placed, the picture box
+# resized and selected with its handles and its bounds in the top bar.
+# The mouse is driven by xdotool at the places where the editor lays these
+# out: the first document's client area starts at (185, 68) on the screen
+# and a placed control lands in its middle. BUILD_DIR picks the build
+# directory (default: build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh xdotool imagemagick x11-utils
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target oxbeam >/dev/null
+
+number=90
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+export DISPLAY=":$number"
+Xvfb "$DISPLAY" -screen 0 1024x640x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+editor=""
+trap '[ -n "$editor" ] && kill "$editor" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=xcb "$build/oxbeam" >/dev/null 2>&1 &
+editor=$!
+xdotool search --sync --name "Oxbeam Content Editor" >/dev/null
+sleep 1
+
+settle() { sleep 0.4; }
+click() { xdotool mousemove "$1" "$2" click 1; settle; }
+# A press, a few moves on the way, and the release at the end.
+drag() {
+  local x=$1 y=$2 dx=$3 dy=$4
+  xdotool mousemove "$x" "$y" mousedown 1
+  sleep 0.2
+  for step in 1 2 3 4; do
+    xdotool mousemove $((x + dx * step / 4)) $((y + dy * step / 4))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  settle
+}
+
+toolbox_x=91
+middle_x=417 middle_y=223 # the move handle of a control placed in the middle
+click "$toolbox_x" 78 # TextBox
+drag "$middle_x" "$middle_y" -150 80
+click "$toolbox_x" 138 # Button
+drag "$middle_x" "$middle_y" 140 90
+click "$toolbox_x" 158 # Picture: the picture box comes to the middle
+drag 464 247 56 40 # its bottom-right handle
+click 385 213 # a click on it reads its bounds into the top bar
+
+mkdir -p docs
+import -window root docs/editor.png
+echo "wrote docs/editor.png"
