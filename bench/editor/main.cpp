@@ -1,13 +1,19 @@
 // In-process benchmarks of the editor:
 //   oxbeam_bench [drag|placement|grid|persistence]...    (all by default)
 //   oxbeam_bench callgrind CONTROLS MOVES                (under valgrind)
+//   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstring>
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s\n", qVersion());
+        return 0;
+    }
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
         figures::dragUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1, argc > 3 ? std::atoi(argv[3]) : 200);

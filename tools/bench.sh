@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the editor and its benchmarks in release mode (build-bench/) and
+# prints the table of figures: start-up and memory of the real programs, and
+# the in-process figures, all on a virtual 1920 x 1080 display at 96 DPI,
+# then one drag under callgrind. Options: --quick (fewer runs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh xdotool valgrind x11-utils bsdextrautils
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-bench --target oxbeam oxbeam_bench oxbeam_reference oxbeam_launch >/dev/null
+
+startupRuns=15
+memoryRuns=5
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; }
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+screen='1920x1080x24'
+export OXBEAM_BENCH_DISPLAY=xvfb
+
+echo "Running the benchmarks on Xvfb ($screen, 96 DPI); this takes a few minutes..." >&2
+xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
+    set -e
+    b=build-bench
+    $b/bench/oxbeam_launch startup '"$startupRuns"' $b/oxbeam $b/bench/oxbeam_reference
+    $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 50
+    $b/bench/oxbeam_bench
+    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file='"$out"'/cg.out \
+        $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
+    xdpyinfo 2>/dev/null | sed -n "s/^ *dimensions: *\([0-9x]*\) pixels.*/SCREEN\t\1/p" || true
+' 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >"$out/rows.txt"
+
+qt=$(build-bench/bench/oxbeam_bench --version 2>/dev/null || true)
+screenSize=$(sed -n 's/^SCREEN\t//p' "$out/rows.txt")
+echo
+echo "cores: $(nproc)   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo
+{
+    printf 'figure\tmedian\tmin\tmax\tunit\tsamples\ttarget\tverdict\tdisplay\tnote\n'
+    grep '^ROW' "$out/rows.txt" | cut -f2-
+} | column -t -s $'\t'
+
+moves=$(sed -n 's/^MOVES\t//p' "$out/cg.txt")
+dump="$out/cg.out.1"
+# The listings stop reading early; that is no failure.
+set +o pipefail
+if [ -n "$moves" ] && [ -f "$dump" ]; then
+    total=$(callgrind_annotate "$dump" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+    echo
+    echo "callgrind, drag with 1 control: $((total / moves)) instructions per MouseMove ($total over $moves moves)"
+    echo "costliest functions (own instructions):"
+    callgrind_annotate --threshold=100 "$dump" 2>/dev/null | sed -n '/file:function/,$p' | grep -E '^ *[0-9,]+ \(' \
+        | grep -v -e 'libc-start' -e 'below main' -e '???:main ' -e 'ld-linux' | head -3 | sed 's/^/  /' | cut -c1-150
+    echo "costliest of the editor's own functions (with what they call):"
+    callgrind_annotate --inclusive=yes "$dump" 2>/dev/null | grep -E '^ *[0-9,]+ \(' \
+        | grep -E 'CControlSizer::|platform::|Form::|frmDesign::|Control::' | head -3 | sed 's/^/  /' | cut -c1-150
+else
+    echo "callgrind: no dump ($(tail -1 "$out/cg.err"))"
+fi
