@@ -11,9 +11,11 @@ namespace {
 // Distinct tile contents seen so far, shared by every image in the program.
 // Bounded, so unusual drawing cannot make it grow without limit.
 constexpr int maxCanonicalTiles = 256;
-// Tiles drawn on since the last compaction; one row of a screen-wide pattern
-// fits, so drawing row by row compacts each band once it is done.
-constexpr int maxDirtyTiles = 48;
+// Tiles drawn on since the last compaction; two rows of tiles of a screen up
+// to 4096 pixels wide fit, so that drawing row by row compacts each band once
+// it is done rather than sharing tiles of the band under way, which the next
+// row of dots would copy again.
+constexpr int maxDirtyTiles = 128;
 
 QHash<size_t, QList<QImage>> &canonicalTiles()
 {
@@ -22,11 +24,33 @@ QHash<size_t, QList<QImage>> &canonicalTiles()
 }
 int canonicalCount = 0;
 
+// A quick fold of the tile's words: a screen of tiles is looked up at every
+// compaction, and equal keys are confirmed byte by byte anyway.
+size_t contentKey(const uchar *bits, size_t bytes)
+{
+    // Four lanes, so that the multiplications do not wait on each other.
+    constexpr quint64 prime = 0x100000001b3ull;
+    quint64 lanes[4] = {bytes, 1, 2, 3};
+    size_t i = 0;
+    for (; i + 4 * sizeof(quint64) <= bytes; i += 4 * sizeof(quint64)) {
+        quint64 words[4];
+        std::memcpy(words, bits + i, sizeof words);
+        for (int lane = 0; lane < 4; ++lane)
+            lanes[lane] = (lanes[lane] ^ words[lane]) * prime;
+    }
+    for (; i < bytes; ++i)
+        lanes[0] = (lanes[0] ^ bits[i]) * prime;
+    quint64 key = 0;
+    for (quint64 lane : lanes)
+        key = (key ^ lane ^ (lane >> 29)) * prime;
+    return size_t(key);
+}
+
 QImage shared(const QImage &tile)
 {
     const auto bits = tile.constBits();
     const size_t bytes = static_cast<size_t>(tile.sizeInBytes());
-    const size_t key = qHashBits(bits, bytes);
+    const size_t key = contentKey(bits, bytes);
     QList<QImage> &bucket = canonicalTiles()[key];
     for (const QImage &candidate : bucket) {
         if (candidate.size() == tile.size() && std::memcmp(candidate.constBits(), bits, bytes) == 0)

@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         return false;
     };
     if (wanted("grid"))
-        figures::grid(50);
+        figures::grid(qEnvironmentVariableIntValue("OXBEAM_GRID_RUNS") > 0 ? qEnvironmentVariableIntValue("OXBEAM_GRID_RUNS") : 50);
     if (wanted("drag"))
         figures::drag(2000);
     if (wanted("placement"))
