@@ -36,6 +36,8 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The application title: it names the editor's place in the settings store.
+    QApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor"));
     PaintStamps stamps;
     if (qEnvironmentVariableIsSet("OXBEAM_PAINT_STAMPS"))
         app.installEventFilter(&stamps);
