@@ -58,6 +58,13 @@ int nearestPixel(float value)
     return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
 }
 
+// Names match whatever their case; the members of an array mostly carry the
+// very same text, which is quick to see, and a placement looks at them all.
+bool sameName(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+}
+
 QList<QPointer<QWidget>> &loadedWindows()
 {
     static QList<QPointer<QWidget>> windows;
@@ -301,7 +308,7 @@ Control *Form::LoadMember(const QString &name, int index)
         fail(QStringLiteral("Invalid index %1 for '%2'").arg(index).arg(name));
     Control *lowest = nullptr;
     for (Control *control : m_controls) {
-        if (!control->isArrayMember() || control->Name().compare(name, Qt::CaseInsensitive) != 0)
+        if (!control->isArrayMember() || !sameName(control->Name(), name))
             continue;
         if (control->Index() == index)
             fail(QStringLiteral("Object already loaded: '%1(%2)'").arg(name).arg(index));

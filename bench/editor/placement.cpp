@@ -5,6 +5,7 @@
 #include "document/frmDesign.h"
 
 #include <QElapsedTimer>
+#include <valgrind/callgrind.h>
 
 namespace {
 
@@ -13,11 +14,17 @@ struct Placement {
     double withPaint = 0; // and the paint that shows the new control
 };
 
-Placement placeOne(EditorSession &session, frmDesign *doc)
+// Under callgrind with --collect-atstart=no, only the calls marked `collect`
+// are counted.
+Placement placeOne(EditorSession &session, frmDesign *doc, bool collect = false)
 {
     QElapsedTimer timer;
     timer.start();
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
     doc->addControl(QStringLiteral("Button"));
+    if (collect)
+        CALLGRIND_TOGGLE_COLLECT;
     Placement p;
     p.call = double(timer.nsecsElapsed()) / 1000;
     session.settle();
@@ -50,7 +57,7 @@ void placement(int runs)
     session.settle();
     std::vector<double> atScale, atScalePainted;
     for (int run = 0; run < runs; ++run) {
-        const Placement p = placeOne(session, doc);
+        const Placement p = placeOne(session, doc, true);
         atScale.push_back(p.call);
         atScalePainted.push_back(p.withPaint);
     }
