@@ -51,6 +51,20 @@ int nearestPixel(float value)
     return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
 }
 
+// Where a control is laid out in its parent, in pixels: up to the extent of
+// the parent or the screen, whichever is larger, beyond each side. What lies
+// further never comes into view, and a control dragged to millions of
+// pixels, laid out whole, takes seconds and a vast cache to paint.
+QRect layoutReach(const QWidget *parent)
+{
+    QSize extent(int(Screen::Width() / Screen::TwipsPerPixelX()), int(Screen::Height() / Screen::TwipsPerPixelY()));
+    if (parent)
+        extent = extent.expandedTo(parent->size());
+    if (extent.isEmpty())
+        extent = QSize(1920, 1080);
+    return QRect(-extent.width(), -extent.height(), 3 * extent.width(), 3 * extent.height());
+}
+
 } // namespace
 
 Control::Control(QWidget *parent)
@@ -79,10 +93,11 @@ void Control::applyGeometry()
             return horizontal ? canvas->toPixelsX(value) : canvas->toPixelsY(value);
         return value / (horizontal ? Screen::TwipsPerPixelX() : Screen::TwipsPerPixelY());
     };
-    const int x = nearestPixel(toPx(m_left, true));
-    const int y = nearestPixel(toPx(m_top, false));
-    const int right = nearestPixel(toPx(m_left + m_width, true));
-    const int bottom = nearestPixel(toPx(m_top + m_height, false));
+    const QRect reach = layoutReach(parentWidget());
+    const int x = std::clamp(nearestPixel(toPx(m_left, true)), reach.left(), reach.right());
+    const int y = std::clamp(nearestPixel(toPx(m_top, false)), reach.top(), reach.bottom());
+    const int right = std::clamp(nearestPixel(toPx(m_left + m_width, true)), reach.left(), reach.right());
+    const int bottom = std::clamp(nearestPixel(toPx(m_top + m_height, false)), reach.top(), reach.bottom());
     setGeometry(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 

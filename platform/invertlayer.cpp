@@ -57,9 +57,12 @@ void InvertLayer::releaseBelow()
     update();
 }
 
+// Taking the picture delivers the form's pending resizes, this layer's too;
+// the picture under way already has the new size and is not begun again
+// inside itself.
 void InvertLayer::resizeEvent(QResizeEvent *)
 {
-    if (!m_below.isNull())
+    if (!m_below.isNull() && !m_capturing)
         holdBelow();
 }
 
@@ -69,10 +72,13 @@ void InvertLayer::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     const qreal ratio = m_below.devicePixelRatio();
+    // Clipped to each band, the picture is copied rather than blended.
     forEachBand(event->region(), [&](const QRect &band) {
         const QRectF source(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio);
+        painter.setClipRect(band);
         painter.drawImage(QRectF(band), m_below, source);
     });
+    painter.setClipping(false);
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
     forEachBand(m_inverted.intersected(event->region()), [&](const QRect &band) { painter.fillRect(band, Qt::black); });
 }

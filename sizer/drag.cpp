@@ -26,6 +26,17 @@ float bound(const Control *control, const char *name)
     return getMember(control, name).toFloat();
 }
 
+// Whether edges can snap to a grid step: it must come to a whole, nonzero
+// number of form units that 32 bits hold.
+bool snapsOn(float step)
+{
+    try {
+        return toInt32(step) != 0;
+    } catch (const PlatformError &) {
+        return false;
+    }
+}
+
 // The pen colour of the outline; the inverting mode does not use it.
 const QColor outlineColour(255, 0, 0);
 
@@ -161,22 +172,27 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
 
     if (!m_dragging)
         return;
+    // The new edges are worked out before the outline is erased, so that an
+    // edge beyond the 32-bit range fails with the outline still on the
+    // screen as it was. An axis whose grid step comes to no whole form unit,
+    // or to more than 32 bits hold, cannot snap; its edge stays where it is,
+    // as the move handle's does.
+    EdgeRect next = m_outlineRect;
+    if (spec.horizontal != HorizontalEdge::None) {
+        const float stepX = gridStepX();
+        if (snapsOn(stepX)) {
+            const bool left = spec.horizontal == HorizontalEdge::Left;
+            (left ? next.Left : next.Right) = snappedX(left ? m_controlRect.Left : m_controlRect.Right, x, stepX);
+        }
+    }
+    if (spec.vertical != VerticalEdge::None) {
+        const float stepY = gridStepY();
+        if (snapsOn(stepY)) {
+            const bool top = spec.vertical == VerticalEdge::Top;
+            (top ? next.Top : next.Bottom) = snappedY(top ? m_controlRect.Top : m_controlRect.Bottom, y, stepY);
+        }
+    }
     DrawOutline(true);
-    const bool horizontal = spec.horizontal != HorizontalEdge::None;
-    const bool vertical = spec.vertical != VerticalEdge::None;
-    const float stepX = horizontal ? gridStepX() : 0;
-    const float stepY = vertical ? gridStepY() : 0;
-    // An axis whose grid step comes to no whole form unit cannot snap; its
-    // edge stays where it is, as the move handle's does.
-    if (horizontal && toInt32(stepX) != 0) {
-        const bool left = spec.horizontal == HorizontalEdge::Left;
-        (left ? m_outlineRect.Left : m_outlineRect.Right)
-            = snappedX(left ? m_controlRect.Left : m_controlRect.Right, x, stepX);
-    }
-    if (vertical && toInt32(stepY) != 0) {
-        const bool top = spec.vertical == VerticalEdge::Top;
-        (top ? m_outlineRect.Top : m_outlineRect.Bottom)
-            = snappedY(top ? m_controlRect.Top : m_controlRect.Bottom, y, stepY);
-    }
+    m_outlineRect = next;
     DrawOutline(false);
 }

@@ -1,0 +1,687 @@
+// A seeded random user: toolbox clicks, drags on the handles along wild
+// paths with any buttons, clicks and double-clicks on controls and on the
+// surface, the context menu, Del, a typed full stop, new and closed
+// documents, switching between them, and now and then a program's direct
+// call of the sizer with a hostile value. After every action the invariants
+// of every open document are checked.
+//
+// OXBEAM_SOAK_ACTIONS sets the number of actions (20000 by default) and
+// OXBEAM_SOAK_SEED replays one seed; without it a fixed seed runs and then a
+// new one, printed so that a failure can be replayed. OXBEAM_SOAK_TRACE
+// prints every action as it starts.
+
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/canvas.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/picturebox.h"
+#include "platform/pointertarget.h"
+#include "platform/settings.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <random>
+
+namespace {
+
+constexpr quint32 fixedSeed = 20240607;
+constexpr int defaultActions = 20000;
+// A user opens a few documents, not hundreds.
+constexpr int manyDocuments = 6;
+
+const QString handleTag = QStringLiteral("KRVDragHandle");
+
+// The pointer far outside the window is the point of some moves; QTest warns
+// about each of them.
+QtMessageHandler previousHandler = nullptr;
+void quietOutsideMoves(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("occurs outside target window")))
+        return;
+    // The offscreen platform's notes on what it leaves out.
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    previousHandler(type, context, message);
+}
+
+int envInt(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+QList<frmDesign *> openDocuments()
+{
+    QList<frmDesign *> documents;
+    for (QWidget *window : platform::Forms()) {
+        auto *doc = qobject_cast<frmDesign *>(window);
+        if (doc && doc->Tag() == QLatin1String("doc"))
+            documents.append(doc);
+    }
+    return documents;
+}
+
+bool isHandle(const Control *control)
+{
+    return control->Tag().contains(handleTag);
+}
+
+// The pixels of the two-pixel inverted box that the sizer draws for `box`.
+QRegion outlinePixels(const Form *form, const EdgeRect &box)
+{
+    const platform::Canvas &canvas = form->canvas();
+    auto pixel = [](float value) {
+        constexpr float limit = 1 << 24;
+        return int(std::lrint(std::clamp(value, -limit, limit)));
+    };
+    const QPoint a(pixel(canvas.toPixelsX(float(box.Left))), pixel(canvas.toPixelsY(float(box.Top))));
+    const QPoint b(pixel(canvas.toPixelsX(float(box.Right))), pixel(canvas.toPixelsY(float(box.Bottom))));
+    return platform::Canvas::boxRegion(a, b, 2);
+}
+
+QString describe(const EdgeRect &r)
+{
+    return QStringLiteral("(%1, %2, %3, %4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+}
+
+class Soak {
+public:
+    Soak(Editor &editor, quint32 seed)
+        : m_editor(editor)
+        , m_rng(seed)
+    {
+    }
+
+    // Runs the actions; the first broken invariant ends the run and is
+    // returned with the actions that led to it.
+    QString run(int actions)
+    {
+        for (m_action = 1; m_action <= actions; ++m_action) {
+            act();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const QString broken = check();
+            if (!broken.isEmpty())
+                return QStringLiteral("action %1: %2\nlast actions:\n%3")
+                    .arg(m_action)
+                    .arg(broken, m_history.join(QLatin1Char('\n')));
+        }
+        releaseAll();
+        return check();
+    }
+
+    int overflows() const { return m_overflows; }
+
+private:
+    // ---- random choices ----
+
+    int below(int n) { return n <= 0 ? 0 : int(m_rng() % quint32(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <typename T>
+    T pick(const QList<T> &items) { return items.at(below(int(items.size()))); }
+
+    QPoint inside(const QWidget *widget)
+    {
+        return QPoint(below(widget->width()), below(widget->height()));
+    }
+
+    Qt::MouseButton anyButton()
+    {
+        static const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+        return buttons[below(4)];
+    }
+
+    // A point of a drag: a step near the last one, far outside the window,
+    // or past the form's origin.
+    QPoint dragPoint(QPoint last)
+    {
+        switch (below(10)) {
+        case 0:
+        case 1:
+            return QPoint(below(400001) - 200000, below(400001) - 200000);
+        case 2:
+            return QPoint(-below(3000), -below(3000));
+        default:
+            return last + QPoint(below(81) - 40, below(81) - 40);
+        }
+    }
+
+    void note(const QString &what)
+    {
+        m_history.append(QStringLiteral("%1 %2").arg(m_action).arg(what));
+        if (m_trace)
+            std::fprintf(stderr, "%s\n", qPrintable(m_history.last()));
+        if (m_history.size() > 40)
+            m_history.removeFirst();
+    }
+
+    // ---- input at window level ----
+
+    QWindow *mainWindow() const { return input::windowOf(m_editor.main()); }
+
+    // A point of the main window; QTest puts a press at (0, 0) in the middle.
+    static QPoint windowPoint(QPoint p) { return p.isNull() ? QPoint(1, 0) : p; }
+
+    // Any press, release or key may open a menu: the controls' context menu
+    // on a right-button release, the sub-windows' own menu on a right-button
+    // press on a title bar. Each is answered as a user would.
+    void pressAt(QPoint p, Qt::MouseButton button)
+    {
+        m_held |= button;
+        answerMenu();
+        QTest::mousePress(mainWindow(), button, {}, windowPoint(p));
+    }
+
+    void releaseAt(QPoint p, Qt::MouseButton button)
+    {
+        m_held &= ~Qt::MouseButtons(button);
+        answerMenu();
+        QTest::mouseRelease(mainWindow(), button, {}, windowPoint(p));
+    }
+
+    void doubleClickAt(QPoint p)
+    {
+        answerMenu();
+        QTest::mouseDClick(mainWindow(), Qt::LeftButton, {}, windowPoint(p));
+    }
+
+    void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, const QString &text = {})
+    {
+        answerMenu();
+        input::key(m_editor.main(), key, modifiers, text);
+    }
+
+    void moveTo(QPoint p)
+    {
+        m_last = windowPoint(p);
+        QTest::mouseMove(mainWindow(), m_last);
+    }
+
+    void releaseAll()
+    {
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            if (m_held & b)
+                releaseAt(m_last, b);
+        }
+        m_dragButton = Qt::NoButton;
+    }
+
+    // Answers the menu that the next input may open: the controls' context
+    // menu with the mouse on "&Delete" or with Escape, any other with Escape.
+    void answerMenu()
+    {
+        const bool choose = chance(50);
+        QTimer::singleShot(0, &m_answers, [this, choose] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *entry = nullptr;
+            for (QAction *a : menu->actions()) {
+                if (a->text() == QLatin1String("&Delete"))
+                    entry = a;
+            }
+            const bool deleting = choose && entry && menu == m_editor.main()->mnuControl();
+            note(QStringLiteral("menu \"%1\" answered with %2").arg(menu->title(), deleting ? "Delete" : "Escape"));
+            if (deleting)
+                QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+            else
+                QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
+            if (menu->isVisible()) {
+                m_stuckMenu = true;
+                menu->close();
+            }
+        });
+    }
+
+    // Opens the File menu from the menu bar and chooses an entry with the mouse.
+    void fileCommand(QAction *entry)
+    {
+        QMenuBar *bar = m_editor.main()->menuBar();
+        QMenu *file = m_editor.main()->mnuFile();
+        QCoreApplication::processEvents(); // no answer may wait for this menu
+        const QPoint onBar = bar->actionGeometry(file->menuAction()).center();
+        QTest::mouseClick(input::windowOf(bar), Qt::LeftButton, {}, input::inWindow(bar, onBar));
+        if (QApplication::activePopupWidget() != file) {
+            note(QStringLiteral("the File menu did not open"));
+            return;
+        }
+        QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(entry).center());
+        if (file->isVisible())
+            QTest::keyClick(file->windowHandle(), Qt::Key_Escape);
+    }
+
+    // ---- what a user does ----
+
+    frmDesign *activeDocument() const { return m_editor.document(); }
+
+    QList<Control *> controlsOf(frmDesign *doc, bool handles)
+    {
+        QList<Control *> found;
+        for (int i = 0; i < doc->Controls().Count(); ++i) {
+            Control *c = doc->Controls().Item(i);
+            if (isHandle(c) == handles && c->isVisible() && c->width() > 0 && c->height() > 0)
+                found.append(c);
+        }
+        return found;
+    }
+
+    CControlSizer *draggingSizer() const
+    {
+        for (frmDesign *doc : openDocuments()) {
+            if (doc->Sizer() && doc->Sizer()->Dragging())
+                return doc->Sizer();
+        }
+        return nullptr;
+    }
+
+    // A press somewhere; if it started a drag, the button stays held and the
+    // following actions move the pointer, otherwise it is released at once.
+    void pressAndMaybeHold(const QWidget *target, QPoint local, Qt::MouseButton button, const QString &what)
+    {
+        const QPoint p = input::inWindow(target, local);
+        note(QStringLiteral("press %1 with button %2 at (%3, %4)").arg(what).arg(int(button)).arg(p.x()).arg(p.y()));
+        pressAt(p, button);
+        m_last = p;
+        if (draggingSizer()) {
+            m_dragButton = button;
+            return;
+        }
+        releaseAt(p, button);
+    }
+
+    void act()
+    {
+        if (m_dragButton != Qt::NoButton)
+            actWhileDragging();
+        else
+            actIdle();
+    }
+
+    void actIdle()
+    {
+        frmDesign *doc = activeDocument();
+        const int documents = int(openDocuments().size());
+        const int roll = below(100);
+        if (roll < 14) {
+            static const QStringList captions = {QStringLiteral("TextBox"), QStringLiteral("WebBrowser"),
+                                                 QStringLiteral("Label"), QStringLiteral("Button"),
+                                                 QStringLiteral("Picture")};
+            const QString caption = pick(captions);
+            note(QStringLiteral("toolbox %1").arg(caption));
+            m_editor.clickToolboxItem(caption);
+        } else if (roll < 34) {
+            const QList<Control *> handles = doc ? controlsOf(doc, true) : QList<Control *>();
+            if (handles.isEmpty())
+                return actIdle();
+            Control *h = pick(handles);
+            pressAndMaybeHold(h, inside(h), anyButton(), QStringLiteral("handle ") + h->Name());
+        } else if (roll < 50) {
+            const QList<Control *> controls = doc ? controlsOf(doc, false) : QList<Control *>();
+            if (controls.isEmpty())
+                return actIdle();
+            Control *c = pick(controls);
+            pressAndMaybeHold(c, inside(c), anyButton(), QStringLiteral("control ") + c->Name());
+        } else if (roll < 54) {
+            const QList<Control *> controls = doc ? controlsOf(doc, false) : QList<Control *>();
+            if (controls.isEmpty())
+                return actIdle();
+            Control *c = pick(controls);
+            note(QStringLiteral("double-click control ") + c->Name());
+            doubleClickAt(input::inWindow(c, inside(c)));
+        } else if (roll < 61) {
+            if (!doc)
+                return actIdle();
+            pressAndMaybeHold(doc, inside(doc), anyButton(), QStringLiteral("surface"));
+        } else if (roll < 63) {
+            if (!doc)
+                return actIdle();
+            note(QStringLiteral("double-click surface"));
+            doubleClickAt(input::inWindow(doc, inside(doc)));
+        } else if (roll < 66) {
+            pressAndMaybeHold(m_editor.main(), inside(m_editor.main()), anyButton(), QStringLiteral("main window"));
+        } else if (roll < 71) {
+            note(QStringLiteral("Del"));
+            typeKey(Qt::Key_Delete);
+        } else if (roll < 75) {
+            note(QStringLiteral("full stop"));
+            typeKey(Qt::Key_Period, {}, QStringLiteral("."));
+        } else if (roll < 78) {
+            if (documents >= manyDocuments)
+                return closeDocument();
+            note(QStringLiteral("New Content"));
+            if (chance(50))
+                typeKey(Qt::Key_N, Qt::ControlModifier);
+            else
+                fileCommand(m_editor.main()->mnuFileNew());
+        } else if (roll < 81 || documents >= manyDocuments) {
+            closeDocument();
+        } else if (roll < 87) {
+            switchDocument();
+        } else {
+            hostileCall();
+        }
+    }
+
+    void closeDocument()
+    {
+        note(QStringLiteral("Close"));
+        fileCommand(m_editor.main()->mnuFileClose());
+    }
+
+    void switchDocument()
+    {
+        const QList<frmDesign *> documents = openDocuments();
+        if (documents.isEmpty())
+            return;
+        QMdiSubWindow *window = pick(documents)->subWindow();
+        if (!window)
+            return;
+        const int titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        const QPoint onTitle(window->width() / 2, std::max(1, titleHeight / 2));
+        note(QStringLiteral("switch document"));
+        const QPoint p = input::inWindow(window, onTitle);
+        pressAt(p, Qt::LeftButton);
+        releaseAt(p, Qt::LeftButton);
+    }
+
+    void actWhileDragging()
+    {
+        const int roll = below(100);
+        if (roll < 62) {
+            const QPoint p = dragPoint(m_last);
+            note(QStringLiteral("drag to (%1, %2)").arg(p.x()).arg(p.y()));
+            moveTo(p);
+        } else if (roll < 78) {
+            const QPoint p = chance(70) ? m_last : dragPoint(m_last);
+            note(QStringLiteral("release button %1 at (%2, %3)").arg(int(m_dragButton)).arg(p.x()).arg(p.y()));
+            m_last = p;
+            releaseAt(p, m_dragButton);
+            m_dragButton = Qt::NoButton;
+            releaseAll();
+        } else if (roll < 86) {
+            // Another button pressed or let go in the middle of the drag.
+            Qt::MouseButton other = anyButton();
+            if (other == m_dragButton)
+                other = m_dragButton == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton;
+            note(QStringLiteral("extra button %1 %2").arg(int(other)).arg(m_held & other ? "up" : "down"));
+            if (m_held & other)
+                releaseAt(m_last, other);
+            else
+                pressAt(m_last, other);
+        } else if (roll < 91) {
+            static const std::pair<Qt::Key, const char *> keys[] = {
+                {Qt::Key_Delete, ""}, {Qt::Key_Period, "."}, {Qt::Key_N, ""}};
+            const auto &[key, text] = keys[below(3)];
+            const Qt::KeyboardModifiers modifiers = key == Qt::Key_N ? Qt::ControlModifier : Qt::NoModifier;
+            if (key == Qt::Key_N && openDocuments().size() >= manyDocuments)
+                return;
+            note(QStringLiteral("key %1 while dragging").arg(int(key)));
+            typeKey(key, modifiers, QLatin1String(text));
+        } else if (roll < 94) {
+            note(QStringLiteral("toolbox click while dragging"));
+            m_editor.clickToolboxItem(QStringLiteral("Button"));
+        } else {
+            hostileCall();
+        }
+    }
+
+    // The program calls the sizer directly, with values a user cannot give.
+    void hostileCall()
+    {
+        const QList<frmDesign *> documents = openDocuments();
+        if (documents.isEmpty())
+            return;
+        CControlSizer *sizer = pick(documents)->Sizer();
+        switch (below(5)) {
+        case 0: {
+            static const int32_t sizes[] = {0, -8, std::numeric_limits<int32_t>::max(), 8, 8};
+            const int32_t size = sizes[below(5)];
+            note(QStringLiteral("GridSize = %1").arg(size));
+            sizer->setGridSize(size);
+            break;
+        }
+        case 1: {
+            static const int32_t sizes[] = {0, -5, 1073741824, 8};
+            const int32_t size = sizes[below(4)];
+            note(QStringLiteral("HandleSize = %1").arg(size));
+            sizer->setHandleSize(size);
+            break;
+        }
+        case 2:
+            note(QStringLiteral("AttachControl with no control"));
+            sizer->AttachControl(nullptr);
+            break;
+        case 3:
+            note(QStringLiteral("SaveControls"));
+            try {
+                sizer->SaveControls();
+            } catch (const std::exception &e) {
+                m_storeFailure = QString::fromUtf8(e.what());
+            }
+            break;
+        default:
+            note(QStringLiteral("LoadControls"));
+            sizer->LoadControls();
+            break;
+        }
+    }
+
+    // ---- the invariants ----
+
+    QString check()
+    {
+        if (m_stuckMenu)
+            return QStringLiteral("the context menu did not close when answered");
+        if (!m_storeFailure.isEmpty())
+            return QStringLiteral("SaveControls failed on a working store: ") + m_storeFailure;
+        if (QApplication::activePopupWidget())
+            return QStringLiteral("a popup menu is still open");
+
+        QStringList errors = m_editor.unhandledErrors();
+        for (int i = m_errorsSeen; i < errors.size(); ++i) {
+            // The one error a user can provoke: a drag of a control whose
+            // bounds are so near the 32-bit limits that its edges overflow.
+            if (errors.at(i).endsWith(QLatin1String(": Overflow")) && errors.at(i).startsWith(QLatin1Char('p'))
+                && nearLimits())
+                ++m_overflows;
+            else
+                return QStringLiteral("an error reached the event loop: ") + errors.at(i);
+        }
+        m_errorsSeen = int(errors.size());
+
+        int dragging = 0;
+        for (frmDesign *doc : openDocuments()) {
+            const QString broken = checkDocument(doc, dragging);
+            if (!broken.isEmpty())
+                return broken;
+        }
+        const bool pressed = m_dragButton != Qt::NoButton;
+        if (dragging > (pressed ? 1 : 0))
+            return QStringLiteral("%1 sizers drag at once").arg(dragging);
+        if (!m_held && platform::PointerCapture::isActive())
+            return QStringLiteral("the pointer is still captured with no button held");
+
+        bool answered = false;
+        QTimer::singleShot(0, qApp, [&answered] { answered = true; });
+        QCoreApplication::processEvents();
+        if (!answered)
+            return QStringLiteral("the program does not answer");
+        return {};
+    }
+
+    static bool nearLimits()
+    {
+        constexpr double limit = 1 << 30;
+        for (frmDesign *doc : openDocuments()) {
+            const Control *c = doc->Sizer()->AttachedControl();
+            if (c
+                && (std::fabs(c->Left()) >= limit || std::fabs(c->Top()) >= limit
+                    || std::fabs(double(c->Left()) + c->Width()) >= limit
+                    || std::fabs(double(c->Top()) + c->Height()) >= limit))
+                return true;
+        }
+        return false;
+    }
+
+    QString checkDocument(frmDesign *doc, int &dragging)
+    {
+        CControlSizer *sizer = doc->Sizer();
+        if (!sizer)
+            return QStringLiteral("an open document has no sizer");
+        int handles = 0;
+        int shown = 0;
+        for (int i = 0; i < doc->Controls().Count(); ++i) {
+            const Control *c = doc->Controls().Item(i);
+            if (!std::isfinite(c->Left()) || !std::isfinite(c->Top()) || !std::isfinite(c->Width())
+                || !std::isfinite(c->Height()))
+                return QStringLiteral("%1(%2) has bounds that are not finite").arg(c->Name()).arg(i);
+            if (isHandle(c)) {
+                ++handles;
+                shown += c->Visible() ? 1 : 0;
+            }
+        }
+        if (handles != 9)
+            return QStringLiteral("a document has %1 handles").arg(handles);
+        if (shown != 0 && shown != 9)
+            return QStringLiteral("%1 of the nine handles are shown").arg(shown);
+        for (int id = 0; id < handles::Count; ++id) {
+            if (!sizer->handle(handles::Id(id)))
+                return QStringLiteral("the sizer lost handle %1").arg(id);
+        }
+        if (sizer->OutlineShown() != sizer->Dragging())
+            return QStringLiteral("OutlineShown %1 but Dragging %2").arg(sizer->OutlineShown()).arg(sizer->Dragging());
+        if (sizer->Dragging()) {
+            ++dragging;
+            if (m_dragButton == Qt::NoButton)
+                return QStringLiteral("a drag goes on with no button held");
+        }
+        const EdgeRect box = sizer->Dragging() ? sizer->OutlineRect() : sizer->ControlRect();
+        const QRegion expected = sizer->OutlineShown() ? outlinePixels(doc, box) : QRegion();
+        if (doc->invertedPixels() != expected)
+            return QStringLiteral("the outline on the screen is not the box of %1 (shown %2)")
+                .arg(describe(box))
+                .arg(sizer->OutlineShown());
+        for (int16_t counter : {doc->TextBoxCount, doc->ButtonCount, doc->PictCount, doc->TextCount}) {
+            if (counter < 0)
+                return QStringLiteral("a counter fell to %1").arg(counter);
+        }
+        return {};
+    }
+
+    Editor &m_editor;
+    std::mt19937 m_rng;
+    QObject m_answers; // the pending menu answers go with the soak
+    // Every action as it starts, on stderr, for a replay that crashes.
+    const bool m_trace = qEnvironmentVariableIsSet("OXBEAM_SOAK_TRACE");
+    int m_action = 0;
+    QStringList m_history;
+    Qt::MouseButtons m_held;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
+    QPoint m_last;
+    bool m_stuckMenu = false;
+    QString m_storeFailure;
+    int m_errorsSeen = 0;
+    int m_overflows = 0;
+};
+
+} // namespace
+
+class SoakTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        previousHandler = qInstallMessageHandler(quietOutsideMoves);
+        QVERIFY(m_store.isValid());
+    }
+
+    void cleanupTestCase()
+    {
+        platform::setSettingsFile({});
+        qInstallMessageHandler(previousHandler);
+    }
+
+    // Opening a document while an outline is shown resizes the form under
+    // the inverting layer as it takes its picture of what lies below.
+    void newDocumentWhileDragging()
+    {
+        platform::setSettingsFile(m_store.filePath(QStringLiteral("new-while-dragging.ini")));
+        Editor editor;
+        for (int i = 0; i < 3; ++i)
+            input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        frmDesign *doc = editor.document();
+        // Maximised, so that the next document to open takes its place.
+        QMdiSubWindow *window = doc->subWindow();
+        const int titleHeight = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        input::doubleClick(window, QPoint(window->width() / 2, titleHeight / 2));
+        QVERIFY(window->isMaximized());
+        PictureBox *pBL = doc->Sizer()->handle(handles::pBL);
+        doc->Sizer()->AttachControl(doc->Member(QStringLiteral("Pict"), 0));
+        input::press(pBL, QPoint(2, 2), Qt::MiddleButton);
+        QVERIFY(doc->Sizer()->Dragging());
+        input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        input::move(pBL, QPoint(50, 40));
+        input::release(pBL, QPoint(50, 40), Qt::MiddleButton);
+        QVERIFY(!doc->Sizer()->Dragging());
+        QVERIFY(doc->invertedPixels().isEmpty());
+        QCOMPARE(openDocuments().size(), 5);
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    void randomUser_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        bool replay = false;
+        const quint32 given = quint32(qEnvironmentVariable("OXBEAM_SOAK_SEED").toULong(&replay));
+        if (replay) {
+            QTest::newRow("given-seed") << given;
+            return;
+        }
+        QTest::newRow("fixed-seed") << fixedSeed;
+        QTest::newRow("new-seed") << quint32(std::random_device()());
+    }
+
+    void randomUser()
+    {
+        QFETCH(quint32, seed);
+        const int actions = envInt("OXBEAM_SOAK_ACTIONS", defaultActions);
+        qInfo("soak: %d actions with seed %u; replay with OXBEAM_SOAK_SEED=%u OXBEAM_SOAK_ACTIONS=%d", actions, seed,
+              seed, actions);
+        // A store of the run's own, so that a replay starts from the same.
+        const QString store = m_store.filePath(QStringLiteral("soak-%1.ini").arg(seed));
+        QFile::remove(store);
+        platform::setSettingsFile(store);
+        Editor editor;
+        Soak soak(editor, seed);
+        const QString broken = soak.run(actions);
+        if (soak.overflows() > 0)
+            qInfo("soak: %d drags reported edges beyond the 32-bit range", soak.overflows());
+        QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, ").arg(seed) + broken));
+    }
+
+private:
+    QTemporaryDir m_store;
+};
+
+QTEST_MAIN(SoakTest)
+#include "tst_soak.moc"
