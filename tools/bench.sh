@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the editor and its benchmarks in release mode (build-bench/) and
 # prints the table of figures: start-up and memory of the real programs, and
-# the in-process figures, all on a virtual 1920 x 1080 display at 96 DPI,
-# then one drag under callgrind. Options: --quick (fewer runs).
+# the in-process figures, all on a virtual 1920 x 1080 display at 96 DPI; the
+# drag again on the offscreen platform; then one drag under callgrind.
+# Options: --quick (fewer runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh xdotool valgrind x11-utils bsdextrautils
@@ -29,6 +30,12 @@ xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
         $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
     xdpyinfo 2>/dev/null | sed -n "s/^ *dimensions: *\([0-9x]*\) pixels.*/SCREEN\t\1/p" || true
 ' 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >"$out/rows.txt"
+
+# The drag once more on the offscreen platform, with a screen of the same
+# size: the editor's own cost without the display server's round trip.
+printf '{"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]}' >"$out/screen.json"
+QT_QPA_PLATFORM="offscreen:configfile=$out/screen.json" OXBEAM_BENCH_DISPLAY=offscreen \
+    build-bench/bench/oxbeam_bench drag 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >>"$out/rows.txt"
 
 qt=$(build-bench/bench/oxbeam_bench --version 2>/dev/null || true)
 screenSize=$(sed -n 's/^SCREEN\t//p' "$out/rows.txt")

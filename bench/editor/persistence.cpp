@@ -14,14 +14,15 @@
 namespace {
 
 // What happened to the store file since the last look: how often it was
-// opened and how often a new version of it was written.
+// opened, and how often a sync wrote it.
 class StoreWatch {
 public:
     StoreWatch(const QString &directory, const QString &file)
         : m_fd(inotify_init1(IN_NONBLOCK))
         , m_name(QFileInfo(file).fileName().toStdString())
+        , m_lock(m_name + ".lock")
     {
-        inotify_add_watch(m_fd, directory.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE_WRITE | IN_MOVED_TO);
+        inotify_add_watch(m_fd, directory.toLocal8Bit().constData(), IN_OPEN);
     }
     ~StoreWatch() { close(m_fd); }
 
@@ -34,12 +35,11 @@ public:
         while ((n = read(m_fd, buffer, sizeof buffer)) > 0) {
             for (char *p = buffer; p < buffer + n;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(p);
-                if (event->len && m_name == event->name) {
-                    if (event->mask & IN_OPEN)
-                        ++*opens;
-                    if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
-                        ++*writes;
-                }
+                // The store takes its lock file once for every sync that writes.
+                if (event->len && (event->mask & IN_OPEN) && m_lock == event->name)
+                    ++*writes;
+                else if (event->len && (event->mask & IN_OPEN) && m_name == event->name)
+                    ++*opens;
                 p += sizeof(inotify_event) + event->len;
             }
         }
@@ -48,6 +48,7 @@ public:
 private:
     int m_fd;
     std::string m_name;
+    std::string m_lock;
 };
 
 int userControls(frmDesign *doc)
@@ -109,11 +110,11 @@ void persistence(int runs)
     const std::string display = EditorSession::display();
     const std::string controls = std::to_string(userControls(doc)) + " controls; ";
     bench::printRow("persistence: SaveControls", bench::summarise(saves), "ms", 100, display,
-                    controls + "store opened " + std::to_string(saveOpens) + "x, written "
-                        + std::to_string(saveWrites) + "x per call");
+                    controls + "store file opened " + std::to_string(saveOpens) + "x, syncs that wrote "
+                        + std::to_string(saveWrites) + " per call");
     bench::printRow("persistence: LoadControls", bench::summarise(loads), "ms", 100, display,
-                    controls + "store opened " + std::to_string(loadOpens) + "x, written "
-                        + std::to_string(loadWrites) + "x per call");
+                    controls + "store file opened " + std::to_string(loadOpens) + "x, syncs that wrote "
+                        + std::to_string(loadWrites) + " per call");
 }
 
 } // namespace figures
