@@ -86,19 +86,6 @@ bool isHandle(const Control *control)
     return control->Tag().contains(handleTag);
 }
 
-// The pixels of the two-pixel inverted box that the sizer draws for `box`.
-QRegion outlinePixels(const Form *form, const EdgeRect &box)
-{
-    const platform::Canvas &canvas = form->canvas();
-    auto pixel = [](float value) {
-        constexpr float limit = 1 << 24;
-        return int(std::lrint(std::clamp(value, -limit, limit)));
-    };
-    const QPoint a(pixel(canvas.toPixelsX(float(box.Left))), pixel(canvas.toPixelsY(float(box.Top))));
-    const QPoint b(pixel(canvas.toPixelsX(float(box.Right))), pixel(canvas.toPixelsY(float(box.Bottom))));
-    return platform::Canvas::boxRegion(a, b, 2);
-}
-
 QString describe(const EdgeRect &r)
 {
     return QStringLiteral("(%1, %2, %3, %4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
@@ -646,6 +633,70 @@ private slots:
         QVERIFY(doc->invertedPixels().isEmpty());
         QCOMPARE(openDocuments().size(), 5);
         QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // Other buttons pressed and let go while a handle is held belong to that
+    // drag: they neither end it nor start another, and only the release of
+    // the button that began it ends it.
+    void otherButtonsDuringADrag_data()
+    {
+        QTest::addColumn<int>("dragButton");
+        QTest::addColumn<int>("otherButton");
+        QTest::addColumn<bool>("otherOutlasts");
+        QTest::newRow("right-within-left") << int(Qt::LeftButton) << int(Qt::RightButton) << false;
+        QTest::newRow("middle-within-left") << int(Qt::LeftButton) << int(Qt::MiddleButton) << false;
+        QTest::newRow("left-within-right") << int(Qt::RightButton) << int(Qt::LeftButton) << false;
+        QTest::newRow("right-outlasting-left") << int(Qt::LeftButton) << int(Qt::RightButton) << true;
+    }
+    void otherButtonsDuringADrag()
+    {
+        QFETCH(int, dragButton);
+        QFETCH(int, otherButton);
+        QFETCH(bool, otherOutlasts);
+        const auto drag = Qt::MouseButton(dragButton);
+        const auto other = Qt::MouseButton(otherButton);
+        platform::setSettingsFile(m_store.filePath(QStringLiteral("other-buttons.ini")));
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, input::centre(pict));
+        CControlSizer *sizer = doc->Sizer();
+        PictureBox *pBR = sizer->handle(handles::pBR);
+        QWindow *window = input::windowOf(pBR);
+        auto at = [pBR](QPoint local) { return input::inWindow(pBR, local); };
+        auto outlineIsTheBox = [&] {
+            return sizer->OutlineShown() == sizer->Dragging()
+                && doc->invertedPixels()
+                == (sizer->Dragging() ? outlinePixels(doc, sizer->OutlineRect()) : QRegion());
+        };
+
+        QTest::mousePress(window, drag, {}, at(QPoint(2, 2)));
+        QTest::mouseMove(window, at(QPoint(18, 10)));
+        const EdgeRect first = sizer->OutlineRect();
+        QTest::mousePress(window, other, {}, at(QPoint(18, 10)));
+        QVERIFY(sizer->Dragging());
+        QCOMPARE(sizer->OutlineRect(), first);
+        QVERIFY(outlineIsTheBox());
+        if (!otherOutlasts) {
+            QTest::mouseRelease(window, other, {}, at(QPoint(18, 10)));
+            QVERIFY(sizer->Dragging());
+            QCOMPARE(sizer->OutlineRect(), first);
+        }
+        QTest::mouseMove(window, at(QPoint(34, 26)));
+        QVERIFY(outlineIsTheBox());
+        QTest::mouseRelease(window, drag, {}, at(QPoint(34, 26)));
+        QVERIFY(!sizer->Dragging());
+        if (otherOutlasts)
+            QTest::mouseRelease(window, other, {}, at(QPoint(34, 26)));
+
+        QVERIFY(outlineIsTheBox());
+        QVERIFY(!platform::PointerCapture::isActive());
+        // 3135 + 480 and 1335 + 360 twips, snapped to 120.
+        QCOMPARE(pict->Width(), 3600.f - 1920.f);
+        QCOMPARE(pict->Height(), 1680.f - 840.f);
+        QVERIFY(sizer->handlesShown());
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void randomUser_data()

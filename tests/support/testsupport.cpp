@@ -148,3 +148,22 @@ void rightClickAnswering(const QWidget *widget, QPoint local, const QString &ent
     answerNextPopup(entry);
     input::release(widget, local, Qt::RightButton);
 }
+
+#include "platform/canvas.h"
+#include "sizer/edgerect.h"
+
+#include <QRegion>
+#include <algorithm>
+#include <cmath>
+
+QRegion outlinePixels(const Form *form, const EdgeRect &box)
+{
+    const platform::Canvas &canvas = form->canvas();
+    auto pixel = [](float value) {
+        constexpr float limit = 1 << 24;
+        return int(std::lrint(std::clamp(value, -limit, limit)));
+    };
+    const QPoint a(pixel(canvas.toPixelsX(float(box.Left))), pixel(canvas.toPixelsY(float(box.Top))));
+    const QPoint b(pixel(canvas.toPixelsX(float(box.Right))), pixel(canvas.toPixelsY(float(box.Bottom))));
+    return platform::Canvas::boxRegion(a, b, 2);
+}

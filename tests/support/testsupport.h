@@ -58,3 +58,11 @@ void answerNextPopup(const QString &entry);
 // A right-button click whose release opens a context menu: the answer is armed
 // after the press, since a press already runs the pending timers.
 void rightClickAnswering(const QWidget *widget, QPoint local, const QString &entry);
+
+class Form;
+struct EdgeRect;
+class QRegion;
+
+// The pixels of the two-pixel inverted box that a sizer draws on `form` for
+// `box` (form units), as the form's inverting layer holds them.
+QRegion outlinePixels(const Form *form, const EdgeRect &box);
