@@ -147,11 +147,9 @@ void Control::Move(float left, float top, float width, float height)
     Move(left, top);
 }
 
-int Control::Index() const
+int Control::notInArray() const
 {
-    if (m_index < 0)
-        fail(QStringLiteral("'%1' is not a control array").arg(m_name));
-    return m_index;
+    fail(QStringLiteral("'%1' is not a control array").arg(m_name));
 }
 
 void Control::setTabStop(bool on)

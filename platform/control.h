@@ -47,11 +47,11 @@ public:
     QString Tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
 
-    QString Name() const { return m_name; }
+    const QString &Name() const { return m_name; }
     void setName(const QString &name) { m_name = name; }
     // The member's place in its control array; an error for a control that
-    // belongs to no array.
-    int Index() const;
+    // belongs to no array. Inline, as placement asks every member of a pool.
+    int Index() const { return m_index >= 0 ? m_index : notInArray(); }
     bool isArrayMember() const { return m_index >= 0; }
     void setIndex(int index) { m_index = index; }
 
@@ -121,6 +121,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    [[noreturn]] int notInArray() const;
     void applyGeometry();
     void press(QMouseEvent *event, QPointF local, bool doubleClick);
     // Reports a typed character as its code.

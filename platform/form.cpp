@@ -58,11 +58,11 @@ int nearestPixel(float value)
     return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
 }
 
-// Names match whatever their case; the members of an array mostly carry the
+// Names match whatever their case; the members of an array mostly share the
 // very same text, which is quick to see, and a placement looks at them all.
 bool sameName(const QString &a, const QString &b)
 {
-    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
+    return a.isSharedWith(b) || (a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0));
 }
 
 QList<QPointer<QWidget>> &loadedWindows()
@@ -307,13 +307,20 @@ Control *Form::LoadMember(const QString &name, int index)
     if (index < 0 || index > 32767)
         fail(QStringLiteral("Invalid index %1 for '%2'").arg(index).arg(name));
     Control *lowest = nullptr;
+    int lowestIndex = 0;
+    // Members made here share their name's text with the first one found.
+    const QString *found = &name;
     for (Control *control : m_controls) {
-        if (!control->isArrayMember() || !sameName(control->Name(), name))
+        if (!control->isArrayMember() || !sameName(control->Name(), *found))
             continue;
-        if (control->Index() == index)
+        found = &control->Name();
+        const int memberIndex = control->Index();
+        if (memberIndex == index)
             fail(QStringLiteral("Object already loaded: '%1(%2)'").arg(name).arg(index));
-        if (!lowest || control->Index() < lowest->Index())
+        if (!lowest || memberIndex < lowestIndex) {
             lowest = control;
+            lowestIndex = memberIndex;
+        }
     }
     if (!lowest)
         fail(QStringLiteral("'%1' is not a control array").arg(name));

@@ -26,8 +26,10 @@ xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
     $b/bench/oxbeam_launch startup '"$startupRuns"' $b/oxbeam $b/bench/oxbeam_reference
     $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 50
     $b/bench/oxbeam_bench
-    valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file='"$out"'/cg.out \
-        $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
+    cg="valgrind --tool=callgrind --collect-atstart=no"
+    $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
+    $cg --callgrind-out-file='"$out"'/cg1000.out $b/bench/oxbeam_bench callgrind 1000 200 >/dev/null 2>>'"$out"'/cg.err
+    $cg --callgrind-out-file='"$out"'/place.out $b/bench/oxbeam_bench callgrind-placement 10 >'"$out"'/place.txt 2>>'"$out"'/cg.err
     xdpyinfo 2>/dev/null | sed -n "s/^ *dimensions: *\([0-9x]*\) pixels.*/SCREEN\t\1/p" || true
 ' 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >"$out/rows.txt"
 
@@ -47,14 +49,24 @@ echo
     grep '^ROW' "$out/rows.txt" | cut -f2-
 } | column -t -s $'\t'
 
+# Instructions counted in a callgrind dump.
+instructions() {
+    callgrind_annotate "$1" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }'
+}
+
 moves=$(sed -n 's/^MOVES\t//p' "$out/cg.txt")
 dump="$out/cg.out.1"
 # The listings stop reading early; that is no failure.
 set +o pipefail
 if [ -n "$moves" ] && [ -f "$dump" ]; then
-    total=$(callgrind_annotate "$dump" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }')
+    total=$(instructions "$dump")
     echo
     echo "callgrind, drag with 1 control: $((total / moves)) instructions per MouseMove ($total over $moves moves)"
+    if [ -f "$out/cg1000.out.1" ]; then
+        many=$(instructions "$out/cg1000.out.1")
+        echo "callgrind, drag with 1000 controls laid out: $((many / moves)) instructions per MouseMove," \
+             "ratio $(awk -v a="$many" -v b="$total" 'BEGIN { printf "%.3f", a / b }') (target <= 1.2)"
+    fi
     echo "costliest functions (own instructions):"
     callgrind_annotate --threshold=100 "$dump" 2>/dev/null | sed -n '/file:function/,$p' | grep -E '^ *[0-9,]+ \(' \
         | grep -v -e 'libc-start' -e 'below main' -e '???:main ' -e 'ld-linux' | head -3 | sed 's/^/  /' | cut -c1-150
@@ -63,4 +75,12 @@ if [ -n "$moves" ] && [ -f "$dump" ]; then
         | grep -E 'CControlSizer::|platform::|Form::|frmDesign::|Control::' | head -3 | sed 's/^/  /' | cut -c1-150
 else
     echo "callgrind: no dump ($(tail -1 "$out/cg.err"))"
+fi
+
+placements=$(sed -n 's/^PLACEMENTS\t//p' "$out/place.txt" 2>/dev/null)
+if [ -n "$placements" ] && [ -f "$out/place.out.2" ]; then
+    second=$(instructions "$out/place.out.1")
+    pool=$(instructions "$out/place.out.2")
+    echo "callgrind, addControl: $((second / placements)) instructions as the 2nd of a new document," \
+         "$((pool / placements)) in a pool of 1000, ratio $(awk -v a="$pool" -v b="$second" 'BEGIN { printf "%.3f", a / b }') (target <= 1.5)"
 fi

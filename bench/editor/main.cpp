@@ -1,6 +1,7 @@
 // In-process benchmarks of the editor:
 //   oxbeam_bench [drag|placement|grid|persistence]...    (all by default)
 //   oxbeam_bench callgrind CONTROLS MOVES                (under valgrind)
+//   oxbeam_bench callgrind-placement RUNS                (under valgrind)
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
@@ -15,6 +16,10 @@ int main(int argc, char *argv[])
         return 0;
     }
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "callgrind-placement") == 0) {
+        figures::placementUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 10);
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
         figures::dragUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1, argc > 3 ? std::atoi(argv[3]) : 200);
         return 0;

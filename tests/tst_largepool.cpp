@@ -1,0 +1,42 @@
+#include "testsupport.h"
+
+#include "document/frmDesign.h"
+#include "platform/control.h"
+#include "platform/errors.h"
+
+#include <QTest>
+
+class LargePoolTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A pool hundreds of members long keeps its array whole: each placement
+    // takes the next index, members load under the array's name whatever the
+    // case it is given in, and an index already present is refused.
+    void manyMembers()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        for (int i = 0; i < 300; ++i)
+            doc->addControl(QStringLiteral("Button"));
+        QCOMPARE(doc->ButtonCount, int16_t(300));
+        QVERIFY(doc->hasMember(QStringLiteral("Button"), 299));
+        QVERIFY(!doc->hasMember(QStringLiteral("Button"), 300));
+
+        Control *loaded = doc->LoadMember(QStringLiteral("bUTTON"), 300);
+        QCOMPARE(loaded->Name(), QStringLiteral("Button"));
+        QCOMPARE(loaded->Index(), 300);
+        QCOMPARE(loaded->Width(), doc->Member(QStringLiteral("Button"), 0)->Width());
+
+        bool refused = false;
+        try {
+            doc->LoadMember(QStringLiteral("BUTTON"), 150);
+        } catch (const platform::PlatformError &) {
+            refused = true;
+        }
+        QVERIFY(refused);
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+};
+
+QTEST_MAIN(LargePoolTest)
+#include "tst_largepool.moc"
