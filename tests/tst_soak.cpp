@@ -13,7 +13,6 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/picturebox.h"
@@ -32,12 +31,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <random>
 

@@ -5,8 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXBEAM_SANITIZE=ON >/dev/null
-cmake --build build-asan
+# Optimised lightly and with line tables only, which keeps the build short
+# and the reports' stacks readable; only the test programs are built.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXBEAM_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+tests=()
+for source in tests/tst_*.cpp; do
+  tests+=("$(basename "$source" .cpp)")
+done
+cmake --build build-asan --target "${tests[@]}"
 
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports"
