@@ -9,17 +9,6 @@
 
 using namespace platform;
 
-namespace {
-
-Control *must(Control *control)
-{
-    if (!control)
-        fail(QStringLiteral("Object variable not set"));
-    return control;
-}
-
-} // namespace
-
 void frmDesign::addControl(const QString &ctlType)
 {
     const QString key = ctlType.toLower();

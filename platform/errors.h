@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -14,6 +15,20 @@ public:
 };
 
 [[noreturn]] void fail(const QString &message);
+
+// The object a statement works on; none is an error, as using it would be.
+template <typename T>
+T *must(T *object)
+{
+    if (!object)
+        fail(QStringLiteral("Object variable not set"));
+    return object;
+}
+template <typename T>
+T *must(const QPointer<T> &object)
+{
+    return must(object.data());
+}
 
 // Runs one statement of a step-skipping procedure: a failure abandons the
 // statement and the procedure goes on with the next one.

@@ -80,6 +80,11 @@ QVariant getMember(const QObject *object, const char *name)
     return propertyOf(object, name).read(object);
 }
 
+float getSingle(const QObject *object, const char *name)
+{
+    return getMember(object, name).toFloat();
+}
+
 void setMember(QObject *object, const char *name, const QVariant &value)
 {
     const QMetaProperty property = propertyOf(object, name);

@@ -12,6 +12,9 @@ namespace platform {
 // Reads a property; an error when the object is none or has no such member.
 QVariant getMember(const QObject *object, const char *name);
 
+// Reads a property as a single-precision number.
+float getSingle(const QObject *object, const char *name);
+
 // Sets a property. Text set on a numeric property becomes a number; text
 // that is no number, or a value the property refuses, is an error.
 void setMember(QObject *object, const char *name, const QVariant &value);

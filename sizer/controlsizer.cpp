@@ -8,18 +8,6 @@
 
 using namespace platform;
 
-namespace {
-
-template <typename T>
-T *must(T *object)
-{
-    if (!object)
-        fail(QStringLiteral("Object variable not set"));
-    return object;
-}
-
-} // namespace
-
 CControlSizer::CControlSizer() = default;
 CControlSizer::~CControlSizer() = default;
 
@@ -56,17 +44,17 @@ void CControlSizer::AttachForm(Form *frm)
     }
     step([&] {
         const float side = float(multiplied(2, m_handleSize));
-        must(handle(handles::pM))->setWidth(must(m_boundForm.data())->ScaleX(side, 3, m_boundForm->ScaleMode()));
+        must(handle(handles::pM))->setWidth(must(m_boundForm)->ScaleX(side, 3, m_boundForm->ScaleMode()));
     });
     step([&] {
         const float side = float(multiplied(2, m_handleSize));
-        must(handle(handles::pM))->setHeight(must(m_boundForm.data())->ScaleY(side, 3, m_boundForm->ScaleMode()));
+        must(handle(handles::pM))->setHeight(must(m_boundForm)->ScaleY(side, 3, m_boundForm->ScaleMode()));
     });
 }
 
 void CControlSizer::ConfigureHandle(PictureBox *handle)
 {
-    Form *form = must(m_boundForm.data());
+    Form *form = must(m_boundForm);
     handle->setTabStop(false);
     handle->setTag(QStringLiteral("KRVDragHandle"));
     handle->setBackColor(systemColour(SystemColour::Highlight));

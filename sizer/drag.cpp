@@ -12,20 +12,6 @@ using namespace platform;
 
 namespace {
 
-Form *must(Form *form)
-{
-    if (!form)
-        fail(QStringLiteral("Object variable not set"));
-    return form;
-}
-
-float bound(const Control *control, const char *name)
-{
-    if (!control)
-        fail(QStringLiteral("Object variable not set"));
-    return getMember(control, name).toFloat();
-}
-
 // Whether edges can snap to a grid step: it must come to a whole, nonzero
 // number of form units that 32 bits hold.
 bool snapsOn(float step)
@@ -73,10 +59,10 @@ void CControlSizer::DrawOutline(bool EraseOnly)
         m_outlineShown = false;
     } else {
         const Control *c = m_attachedControl;
-        step([&] { m_controlRect.Left = toInt32(bound(c, "Left")); });
-        step([&] { m_controlRect.Top = toInt32(bound(c, "Top")); });
-        step([&] { m_controlRect.Right = toInt32(double(m_controlRect.Left) + double(bound(c, "Width"))); });
-        step([&] { m_controlRect.Bottom = toInt32(double(m_controlRect.Top) + double(bound(c, "Height"))); });
+        step([&] { m_controlRect.Left = toInt32(getSingle(c, "Left")); });
+        step([&] { m_controlRect.Top = toInt32(getSingle(c, "Top")); });
+        step([&] { m_controlRect.Right = toInt32(double(m_controlRect.Left) + double(getSingle(c, "Width"))); });
+        step([&] { m_controlRect.Bottom = toInt32(double(m_controlRect.Top) + double(getSingle(c, "Height"))); });
         step([&] { drawBox(m_dragging ? m_outlineRect : m_controlRect); });
         m_outlineShown = true;
     }
@@ -164,8 +150,8 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
         step([&] { stepY = gridStepY(); });
         step([&] { m_outlineRect.Left = snappedX(m_controlRect.Left, x, stepX); });
         step([&] { m_outlineRect.Top = snappedY(m_controlRect.Top, y, stepY); });
-        step([&] { m_outlineRect.Right = toInt32(double(m_outlineRect.Left) + double(bound(m_attachedControl, "Width"))); });
-        step([&] { m_outlineRect.Bottom = toInt32(double(m_outlineRect.Top) + double(bound(m_attachedControl, "Height"))); });
+        step([&] { m_outlineRect.Right = toInt32(double(m_outlineRect.Left) + double(getSingle(m_attachedControl, "Width"))); });
+        step([&] { m_outlineRect.Bottom = toInt32(double(m_outlineRect.Top) + double(getSingle(m_attachedControl, "Height"))); });
         step([&] { DrawOutline(false); });
         return;
     }

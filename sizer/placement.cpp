@@ -9,25 +9,10 @@
 
 using namespace platform;
 
-namespace {
-
-float bound(const Control *control, const char *name)
-{
-    if (!control)
-        fail(QStringLiteral("Object variable not set"));
-    return getMember(control, name).toFloat();
-}
-
-} // namespace
-
 void CControlSizer::AttachControl(Control *ctl)
 {
     int32_t gap = 0;
-    step([&] {
-        if (!m_boundForm)
-            fail(QStringLiteral("Object variable not set"));
-        gap = toInt32(m_boundForm->ScaleX(3, 3, m_boundForm->ScaleMode()));
-    });
+    step([&] { gap = toInt32(must(m_boundForm)->ScaleX(3, 3, m_boundForm->ScaleMode())); });
     m_attachedControl = ctl;
     if (!ctl) {
         // No selection: the handles go, rather than framing an empty place.
@@ -37,27 +22,20 @@ void CControlSizer::AttachControl(Control *ctl)
 
     for (int id = 0; id < handles::Count; ++id) {
         step([&] {
-            PictureBox *h = m_handles[size_t(id)];
-            if (!h)
-                fail(QStringLiteral("Object variable not set"));
+            PictureBox *h = must(m_handles[size_t(id)]);
             const handles::Spec &spec = handles::table[size_t(id)];
             const Control *c = m_attachedControl;
             const bool needsWidth = spec.x != handles::Place::Before;
             const bool needsHeight = spec.y != handles::Place::Before;
-            const double left = geometry::handlePlace(spec.x, bound(c, "Left"), needsWidth ? bound(c, "Width") : 0,
+            const double left = geometry::handlePlace(spec.x, getSingle(c, "Left"), needsWidth ? getSingle(c, "Width") : 0,
                                                       h->Width(), gap);
-            const double top = geometry::handlePlace(spec.y, bound(c, "Top"), needsHeight ? bound(c, "Height") : 0,
+            const double top = geometry::handlePlace(spec.y, getSingle(c, "Top"), needsHeight ? getSingle(c, "Height") : 0,
                                                      h->Height(), gap);
             h->Move(toSingle(left), toSingle(top));
         });
     }
-    for (const QPointer<PictureBox> &h : m_handles) {
-        step([&] {
-            if (!h)
-                fail(QStringLiteral("Object variable not set"));
-            h->setVisible(true);
-        });
-    }
+    for (const QPointer<PictureBox> &h : m_handles)
+        step([&] { must(h)->setVisible(true); });
 }
 
 bool CControlSizer::handlesShown() const

@@ -1,3 +1,4 @@
+#include "fails.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -29,17 +30,6 @@
 using namespace platform;
 
 namespace {
-
-template <typename Statement>
-bool fails(Statement &&statement)
-{
-    try {
-        statement();
-    } catch (const PlatformError &) {
-        return true;
-    }
-    return false;
-}
 
 // A form as designed: the control array "Arr" whose lowest member is 3,
 // and a label that belongs to no array.

@@ -1,3 +1,4 @@
+#include "fails.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -12,21 +13,6 @@
 #include <memory>
 
 using namespace platform;
-
-namespace {
-
-template <typename Statement>
-bool fails(Statement &&statement)
-{
-    try {
-        statement();
-    } catch (const PlatformError &) {
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 class MembersTest : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "fails.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -9,18 +10,6 @@
 using namespace platform;
 
 namespace {
-
-// Whether `statement` raised the platform's error.
-template <typename Statement>
-bool fails(Statement &&statement)
-{
-    try {
-        statement();
-    } catch (const PlatformError &) {
-        return true;
-    }
-    return false;
-}
 
 // Puts the default locale back whatever a test set.
 struct LocaleGuard {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QSet>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+
+namespace platform {
+
+// For the start-up and memory benchmarks: with OXBEAM_PAINT_STAMPS set, one
+// line "painted <monotonic clock in ns>" goes to stdout once each child
+// window's first paint has reached the screen. Header-only, so that the
+// benchmarks' bare reference program takes its stamps the very same way.
+class PaintStamps : public QObject {
+public:
+    PaintStamps()
+    {
+        if (qEnvironmentVariableIsSet("OXBEAM_PAINT_STAMPS"))
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || m_painted.contains(watched))
+            return false;
+        if (!qobject_cast<QMdiSubWindow *>(static_cast<QWidget *>(watched)->parentWidget()))
+            return false;
+        m_painted.insert(watched);
+        QTimer::singleShot(0, [] {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("painted %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+            std::fflush(stdout);
+        });
+        return false;
+    }
+
+private:
+    QSet<QObject *> m_painted;
+};
+
+} // namespace platform
