@@ -16,7 +16,7 @@ void frmDesign::addControl(const QString &ctlType)
         return;
 
     Control *ctl = nullptr;
-    if (const pools::Spec *pool = pools::byKey(key)) {
+    if (const pools::Pool *pool = pools::byKey(key)) {
         int16_t &counter = this->*pool->counter;
         const QString name = QLatin1String(pool->name);
         int taken = counter;
@@ -53,7 +53,7 @@ void frmDesign::DeleteCtrl()
         return;
     const QString name = ctl->Name();
     step([&] {
-        if (const pools::Spec *pool = pools::byName(name.toLower())) {
+        if (const pools::Pool *pool = pools::byName(name.toLower())) {
             int16_t &counter = this->*pool->counter;
             if (counter > 0)
                 counter = decremented(counter);
@@ -62,7 +62,7 @@ void frmDesign::DeleteCtrl()
     step([&] { m_sizer->HideHandles(); });
     if (stepCondition([&] { return ctl->Index() == 0; })) {
         step([&] {
-            if (const pools::Spec *pool = pools::byName(ctl->Name().toLower())) {
+            if (const pools::Pool *pool = pools::byName(ctl->Name().toLower())) {
                 const char *property = pool->clearedProperty;
                 if (qstrcmp(property, "Picture") == 0)
                     setMember(ctl, property, QVariant::fromValue(LoadPicture()));

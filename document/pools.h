@@ -10,14 +10,14 @@
 // pool, the pool's name, its counter, and what a deletion of member 0 clears.
 namespace pools {
 
-struct Spec {
+struct Pool {
     const char *key;
     const char *name;
     int16_t frmDesign::*counter;
     const char *clearedProperty;
 };
 
-inline constexpr std::array<Spec, 4> table = {{
+inline constexpr std::array<Pool, 4> table = {{
     {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text"},
     {"button", "Button", &frmDesign::ButtonCount, "Caption"},
     {"text", "Text", &frmDesign::TextCount, "Caption"},
@@ -25,9 +25,9 @@ inline constexpr std::array<Spec, 4> table = {{
 }};
 
 // The pool a lower-case toolbox key places from, or none.
-inline const Spec *byKey(const QString &key)
+inline const Pool *byKey(const QString &key)
 {
-    for (const Spec &pool : table) {
+    for (const Pool &pool : table) {
         if (key == QLatin1String(pool.key))
             return &pool;
     }
@@ -35,9 +35,9 @@ inline const Spec *byKey(const QString &key)
 }
 
 // The pool of a lower-case control name, or none.
-inline const Spec *byName(const QString &name)
+inline const Pool *byName(const QString &name)
 {
-    for (const Spec &pool : table) {
+    for (const Pool &pool : table) {
         if (name == QString::fromLatin1(pool.name).toLower())
             return &pool;
     }

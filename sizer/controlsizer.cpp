@@ -34,12 +34,12 @@ void CControlSizer::AttachForm(Form *frm)
         return;
 
     for (int id = 0; id < handles::Count; ++id) {
-        const handles::Spec &spec = handles::table[size_t(id)];
+        const handles::Entry &entry = handles::table[size_t(id)];
         step([&] {
-            Control *added = must(frm)->Controls().Add(QStringLiteral("PictureBox"), QLatin1String(spec.name));
+            Control *added = must(frm)->Controls().Add(QStringLiteral("PictureBox"), QLatin1String(entry.name));
             bind(handles::Id(id), static_cast<PictureBox *>(added));
         });
-        step([&] { must(handle(handles::Id(id)))->setMousePointer(spec.mousePointer); });
+        step([&] { must(handle(handles::Id(id)))->setMousePointer(entry.mousePointer); });
         step([&] { ConfigureHandle(must(handle(handles::Id(id)))); });
     }
     step([&] {

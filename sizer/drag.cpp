@@ -136,9 +136,9 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
 {
     using handles::HorizontalEdge;
     using handles::VerticalEdge;
-    const handles::Spec &spec = handles::table[size_t(id)];
+    const handles::Entry &entry = handles::table[size_t(id)];
 
-    if (spec.moves) {
+    if (entry.moves) {
         // Every step on its own: an edge whose step fails keeps its value,
         // and the box is still drawn.
         if (stepCondition([&] { return !m_dragging; }))
@@ -164,17 +164,17 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
     // or to more than 32 bits hold, cannot snap; its edge stays where it is,
     // as the move handle's does.
     EdgeRect next = m_outlineRect;
-    if (spec.horizontal != HorizontalEdge::None) {
+    if (entry.horizontal != HorizontalEdge::None) {
         const float stepX = gridStepX();
         if (snapsOn(stepX)) {
-            const bool left = spec.horizontal == HorizontalEdge::Left;
+            const bool left = entry.horizontal == HorizontalEdge::Left;
             (left ? next.Left : next.Right) = snappedX(left ? m_controlRect.Left : m_controlRect.Right, x, stepX);
         }
     }
-    if (spec.vertical != VerticalEdge::None) {
+    if (entry.vertical != VerticalEdge::None) {
         const float stepY = gridStepY();
         if (snapsOn(stepY)) {
-            const bool top = spec.vertical == VerticalEdge::Top;
+            const bool top = entry.vertical == VerticalEdge::Top;
             (top ? next.Top : next.Bottom) = snappedY(top ? m_controlRect.Top : m_controlRect.Bottom, y, stepY);
         }
     }

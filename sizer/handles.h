@@ -13,7 +13,7 @@ enum class Place { Before, Middle, After };
 enum class HorizontalEdge { None, Left, Right };
 enum class VerticalEdge { None, Top, Bottom };
 
-struct Spec {
+struct Entry {
     const char *name;
     int mousePointer;
     Place x;
@@ -31,7 +31,7 @@ using enum Place;
 constexpr auto NoX = HorizontalEdge::None, Left = HorizontalEdge::Left, Right = HorizontalEdge::Right;
 constexpr auto NoY = VerticalEdge::None, Top = VerticalEdge::Top, Bottom = VerticalEdge::Bottom;
 
-inline constexpr std::array<Spec, Count> table = {{
+inline constexpr std::array<Entry, Count> table = {{
     {"pTL", 8, Before, Before, Left, Top, false, "top-left sizing handle"},
     {"pT", 7, Middle, Before, NoX, Top, false, "top sizing handle"},
     {"pTR", 6, After, Before, Right, Top, false, "top-right sizing handle"},
@@ -46,6 +46,6 @@ inline constexpr std::array<Spec, Count> table = {{
 
 // In creation order: the name, the pointer over it, its place, its edges and
 // its name for screen readers.
-inline constexpr const std::array<Spec, Count> &table = detail::table;
+inline constexpr const std::array<Entry, Count> &table = detail::table;
 
 } // namespace handles

@@ -23,13 +23,13 @@ void CControlSizer::AttachControl(Control *ctl)
     for (int id = 0; id < handles::Count; ++id) {
         step([&] {
             PictureBox *h = must(m_handles[size_t(id)]);
-            const handles::Spec &spec = handles::table[size_t(id)];
+            const handles::Entry &entry = handles::table[size_t(id)];
             const Control *c = m_attachedControl;
-            const bool needsWidth = spec.x != handles::Place::Before;
-            const bool needsHeight = spec.y != handles::Place::Before;
-            const double left = geometry::handlePlace(spec.x, getSingle(c, "Left"), needsWidth ? getSingle(c, "Width") : 0,
+            const bool needsWidth = entry.x != handles::Place::Before;
+            const bool needsHeight = entry.y != handles::Place::Before;
+            const double left = geometry::handlePlace(entry.x, getSingle(c, "Left"), needsWidth ? getSingle(c, "Width") : 0,
                                                       h->Width(), gap);
-            const double top = geometry::handlePlace(spec.y, getSingle(c, "Top"), needsHeight ? getSingle(c, "Height") : 0,
+            const double top = geometry::handlePlace(entry.y, getSingle(c, "Top"), needsHeight ? getSingle(c, "Height") : 0,
                                                      h->Height(), gap);
             h->Move(toSingle(left), toSingle(top));
         });

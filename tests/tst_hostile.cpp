@@ -90,23 +90,23 @@ private slots:
         // 2^31 - 128 twips, the largest step below the limit that a single holds.
         const int32_t nearlyAll = 143165568;
         for (int id = 0; id < handles::Count; ++id) {
-            const handles::Spec &spec = handles::table[size_t(id)];
-            QTest::addRow("largest-%s", spec.name) << largest << id << pict;
+            const handles::Entry &entry = handles::table[size_t(id)];
+            QTest::addRow("largest-%s", entry.name) << largest << id << pict;
             // Every edge a handle snaps lies within one step of the origin.
             EdgeRect zeroed = pict;
-            if (spec.moves) {
+            if (entry.moves) {
                 zeroed = {0, 0, 1215, 495};
             } else {
-                if (spec.horizontal == handles::HorizontalEdge::Left)
+                if (entry.horizontal == handles::HorizontalEdge::Left)
                     zeroed.Left = 0;
-                else if (spec.horizontal == handles::HorizontalEdge::Right)
+                else if (entry.horizontal == handles::HorizontalEdge::Right)
                     zeroed.Right = 0;
-                if (spec.vertical == handles::VerticalEdge::Top)
+                if (entry.vertical == handles::VerticalEdge::Top)
                     zeroed.Top = 0;
-                else if (spec.vertical == handles::VerticalEdge::Bottom)
+                else if (entry.vertical == handles::VerticalEdge::Bottom)
                     zeroed.Bottom = 0;
             }
-            QTest::addRow("nearly-all-%s", spec.name) << nearlyAll << id << zeroed;
+            QTest::addRow("nearly-all-%s", entry.name) << nearlyAll << id << zeroed;
         }
         QTest::newRow("negative-pR") << -8 << int(handles::pR) << EdgeRect{1920, 840, 3240, 1335};
         QTest::newRow("negative-pTL") << -8 << int(handles::pTL) << EdgeRect{2040, 1080, 3135, 1335};

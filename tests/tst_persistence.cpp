@@ -223,8 +223,8 @@ private slots:
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         input::click(pict, input::centre(pict));
         doc->Sizer()->SaveControls();
-        for (const handles::Spec &spec : handles::table)
-            QCOMPARE(stored(QLatin1String(spec.name) + QLatin1String("Width")), QStringLiteral("<none>"));
+        for (const handles::Entry &entry : handles::table)
+            QCOMPARE(stored(QLatin1String(entry.name) + QLatin1String("Width")), QStringLiteral("<none>"));
         store(QStringLiteral("pTLLeft"), QStringLiteral("0"));
         const float left = doc->Sizer()->handle(handles::pTL)->Left();
         doc->Sizer()->LoadControls();
