@@ -4,6 +4,7 @@
 // rest; saving raises the failure to its caller and loses nothing stored
 // before; the program goes on.
 
+#include "bounds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -21,21 +22,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-struct Bounds {
-    float left, top, width, height;
-    friend bool operator==(const Bounds &, const Bounds &) = default;
-};
-
-Bounds boundsOf(const Control *c)
-{
-    return {c->Left(), c->Top(), c->Width(), c->Height()};
-}
-
-void place(Control *c, const Bounds &b)
-{
-    c->Move(b.left, b.top, b.width, b.height);
-}
 
 void store(const QString &key, const QString &text)
 {
@@ -71,18 +57,6 @@ const Bounds designed{1920, 840, 1215, 495};
 const Bounds saved{240, 360, 480, 600};
 
 } // namespace
-
-Q_DECLARE_METATYPE(Bounds)
-
-QT_BEGIN_NAMESPACE
-namespace QTest {
-template <>
-char *toString(const Bounds &b)
-{
-    return QTest::toString(QStringLiteral("(%1, %2, %3, %4)").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
-}
-} // namespace QTest
-QT_END_NAMESPACE
 
 class FailingStoreTest : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // limits that a drag's arithmetic overflows. Each has one clear outcome;
 // none of them hangs, crashes or leaves the outline and the data apart.
 
+#include "bounds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -22,24 +23,9 @@ namespace {
 
 constexpr int32_t largest = std::numeric_limits<int32_t>::max();
 
-struct Bounds {
-    float left, top, width, height;
-    friend bool operator==(const Bounds &, const Bounds &) = default;
-};
-
-Bounds boundsOf(const Control *c)
-{
-    return {c->Left(), c->Top(), c->Width(), c->Height()};
-}
-
 char *toString(const EdgeRect &r)
 {
     return QTest::toString(QStringLiteral("%1, %2, %3, %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom));
-}
-
-char *toString(const Bounds &b)
-{
-    return QTest::toString(QStringLiteral("%1, %2, %3 x %4").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
 }
 
 // The picture box of a new document, selected by a press on it.

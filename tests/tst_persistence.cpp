@@ -1,3 +1,4 @@
+#include "bounds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -19,21 +20,6 @@
 
 namespace {
 
-struct Bounds {
-    float left, top, width, height;
-    friend bool operator==(const Bounds &, const Bounds &) = default;
-};
-
-Bounds boundsOf(const Control *c)
-{
-    return {c->Left(), c->Top(), c->Width(), c->Height()};
-}
-
-void place(Control *c, const Bounds &b)
-{
-    c->Move(b.left, b.top, b.width, b.height);
-}
-
 QString stored(const QString &key)
 {
     return platform::GetSetting(QCoreApplication::applicationName(), QStringLiteral("frmDesign"), key,
@@ -51,18 +37,6 @@ bool sameBits(float a, float b)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Bounds)
-
-QT_BEGIN_NAMESPACE
-namespace QTest {
-template <>
-char *toString(const Bounds &b)
-{
-    return QTest::toString(QStringLiteral("(%1, %2, %3, %4)").arg(b.left).arg(b.top).arg(b.width).arg(b.height));
-}
-} // namespace QTest
-QT_END_NAMESPACE
 
 class PersistenceTest : public QObject {
     Q_OBJECT
