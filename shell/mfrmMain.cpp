@@ -7,6 +7,7 @@
 #include "platform/members.h"
 #include "platform/picturebox.h"
 #include "platform/screen.h"
+#include "platform/syscolors.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ mfrmMain::mfrmMain()
     theMain = this;
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
     setWindowIcon(appIcon());
-    mdiArea()->setBackground(palette().brush(QPalette::Dark));
+    mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     resize(twipsToPixelsX(9435), twipsToPixelsY(4605));
 
     // The top bar spans the frame; the toolbox takes the left edge below it.
