@@ -1,3 +1,4 @@
+#include "platform/displaysetup.h"
 #include "platform/paintstamps.h"
 #include "shell/mfrmMain.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    platform::setUpDisplay();
     QApplication app(argc, argv);
     // The application title: it names the editor's place in the settings store.
     QApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor"));

@@ -5,6 +5,8 @@
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
+#include "platform/displaysetup.h"
+
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qVersion());
         return 0;
     }
+    platform::setUpDisplay(); // as the editor does
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "callgrind-placement") == 0) {
         figures::placementUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 10);
