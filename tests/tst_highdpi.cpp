@@ -1,3 +1,4 @@
+#include "baresurface.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -135,19 +136,6 @@ QStringList dotSizeFaults(const QImage &shown, const QWidget *doc, const QRegion
     for (int size : sizes)
         listed << QString::number(size);
     return {QStringLiteral("grid dots of %1 device pixels").arg(listed.join(QStringLiteral(", ")))};
-}
-
-QRegion bareSurface(frmDesign *doc)
-{
-    const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
-    QRegion bare = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
-    ControlsCollection controls = doc->Controls();
-    for (int i = 0; i < controls.Count(); ++i) {
-        const Control *control = controls.Item(i);
-        if (control->isVisible())
-            bare -= control->geometry();
-    }
-    return bare;
 }
 
 QString bounds(const Control *control)

@@ -1,3 +1,4 @@
+#include "baresurface.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -29,21 +30,6 @@ QRgb surfaceColour(const frmDesign *doc)
 QString at(QPoint p)
 {
     return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
-}
-
-// The part of the document's surface that no shown control covers and that
-// the frame does not clip, in the document's pixels.
-QRegion bareSurface(frmDesign *doc)
-{
-    const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
-    QRegion bare = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
-    ControlsCollection controls = doc->Controls();
-    for (int i = 0; i < controls.Count(); ++i) {
-        const Control *control = controls.Item(i);
-        if (control->isVisible())
-            bare -= control->geometry();
-    }
-    return bare;
 }
 
 // Where a shown surface pixel differs from the dotted grid: black at every

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "document/frmDesign.h"
+#include "platform/control.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegion>
+
+// The part of the document's surface that no shown control covers and that
+// the frame does not clip, in the document's pixels.
+inline QRegion bareSurface(frmDesign *doc)
+{
+    const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
+    QRegion bare = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
+    ControlsCollection controls = doc->Controls();
+    for (int i = 0; i < controls.Count(); ++i) {
+        const Control *control = controls.Item(i);
+        if (control->isVisible())
+            bare -= control->geometry();
+    }
+    return bare;
+}
