@@ -1,7 +1,9 @@
 #include "frmDesign.h"
 
 #include "platform/commandbutton.h"
+#include "platform/errors.h"
 #include "platform/label.h"
+#include "platform/loadedwindows.h"
 #include "platform/members.h"
 #include "platform/modAPI.h"
 #include "platform/numbers.h"
@@ -9,8 +11,8 @@
 #include "platform/screen.h"
 #include "platform/syscolors.h"
 #include "platform/textbox.h"
-#include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
+#include "sizer/geometry.h"
 
 #include <QFont>
 
@@ -30,6 +32,9 @@ frmDesign::frmDesign(QWidget *parent)
     : Form(parent)
 {
     setTag(QStringLiteral("doc"));
+    // Its caption stays empty; screen readers still tell one from another.
+    static int opened = 0;
+    setAccessibleName(QStringLiteral("Design document %1").arg(++opened));
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);
@@ -45,14 +50,20 @@ frmDesign::frmDesign(QWidget *parent)
     pict->setForeColor(systemColour(SystemColour::WindowText));
     placeAt(pict, 1920, 840, true);
 
-    for (int i = 0; i < Controls().Count(); ++i)
+    for (int i = 0; i < Controls().Count(); ++i) {
         bindPoolMember(Controls().Item(i));
-    connect(this, &Form::controlLoaded, this, &frmDesign::bindPoolMember);
+        describe(Controls().Item(i));
+    }
+    connect(this, &Form::controlLoaded, this, guarded(handlerName("ControlLoaded"), [this](Control *member) {
+                bindPoolMember(member);
+                describe(member);
+            }));
 
-    connect(this, &Form::Load, this, &frmDesign::Form_Load);
-    connect(this, &Form::Unloading, this, &frmDesign::Form_Unload);
-    connect(this, &Form::MouseDown, this, [this] { m_sizer->HideHandles(); });
-    connect(this, &Form::DblClick, this, [this] { showReadout(Left(), Top(), Height(), Width()); });
+    connect(this, &Form::Load, this, guarded(handlerName("Load"), [this] { Form_Load(); }));
+    connect(this, &Form::Unloading, this, guarded(handlerName("Unload"), [this] { Form_Unload(); }));
+    connect(this, &Form::MouseDown, this, guarded(handlerName("MouseDown"), [this] { m_sizer->HideHandles(); }));
+    connect(this, &Form::DblClick, this,
+            guarded(handlerName("DblClick"), [this] { showReadout(Left(), Top(), Height(), Width()); }));
 }
 
 frmDesign::~frmDesign() = default;
@@ -61,13 +72,16 @@ void frmDesign::Form_Load()
 {
     setWidth(6960);
     setHeight(4665);
-    mfrmMain *main = mfrmMain::instance();
-    main->Picture1()->setVisible(true);
-    main->lstToolbox()->setVisible(true);
+    emit loaded();
     Screen::setMousePointer(11);
     m_sizer = std::make_unique<CControlSizer>();
     m_sizer->setGridSize(8);
     m_sizer->AttachForm(this);
+    m_sizer->setDragObserver([this] { followDrag(); });
+    connect(m_sizer.get(), &CControlSizer::boundsSettled, this, guarded(handlerName("BoundsSettled"), [this](Control *ctl) {
+                if (ctl)
+                    showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
+            }));
     DrawGrid();
     Screen::setMousePointer(0);
 }
@@ -100,16 +114,53 @@ void frmDesign::Form_Unload()
         if (getMember(window, "Tag").toString() == QLatin1String("doc"))
             anyOpen = true;
     }
-    if (!anyOpen) {
-        mfrmMain *main = mfrmMain::instance();
-        main->Picture1()->setVisible(false);
-        main->lstToolbox()->setVisible(false);
-    }
+    if (!anyOpen)
+        emit lastUnloading();
 }
 
 void frmDesign::showReadout(float left, float top, float height, float width)
 {
-    const QString text = QStringLiteral("Left: ") + singleToText(left) + QStringLiteral(" Top: ") + singleToText(top)
-        + QStringLiteral(" Height: ") + singleToText(height) + QStringLiteral(" Width: ") + singleToText(width);
-    mfrmMain::instance()->lblLocation()->setCaption(text);
+    // Built in one text: it is made again on every move of a drag.
+    QString text;
+    text.reserve(64);
+    text.append(u"Left: ");
+    appendSingleText(text, left);
+    text.append(u" Top: ");
+    appendSingleText(text, top);
+    text.append(u" Height: ");
+    appendSingleText(text, height);
+    text.append(u" Width: ");
+    appendSingleText(text, width);
+    emit readout(text);
+}
+
+Control *frmDesign::selectedControl() const
+{
+    return m_sizer && m_sizer->handlesShown() ? m_sizer->AttachedControl() : nullptr;
+}
+
+void frmDesign::showSelectionReadout()
+{
+    if (const Control *c = selectedControl())
+        showReadout(c->Left(), c->Top(), c->Height(), c->Width());
+    else
+        emit readout(QString());
+}
+
+// While a drag runs the readout shows the bounds that its release would
+// give the control; once it has ended, the bounds the control took.
+void frmDesign::followDrag()
+{
+    if (!m_sizer->Dragging()) {
+        if (const Control *c = m_sizer->AttachedControl())
+            showReadout(c->Left(), c->Top(), c->Height(), c->Width());
+        return;
+    }
+    EdgeRect r = m_sizer->OutlineRect();
+    try {
+        geometry::normalise(r);
+    } catch (const PlatformError &) {
+        return; // an outline beyond 32 bits, which the release refuses too
+    }
+    showReadout(float(r.Left), float(r.Top), float(r.Bottom - r.Top), float(r.Right - r.Left));
 }

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/members.h"
 #include "platform/numbers.h"
+#include "platform/tiledimage.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
@@ -33,7 +34,7 @@ void frmDesign::addControl(const QString &ctlType)
         });
         step([&] {
             if (taken > 32767)
-                fail(QStringLiteral("Overflow"));
+                fail(QStringLiteral("%1(%2) is out of range: an index runs from 0 to 32767").arg(name).arg(taken));
             counter = incremented(int16_t(taken));
         });
     }
@@ -42,15 +43,36 @@ void frmDesign::addControl(const QString &ctlType)
         c->Move(toSingle(double(Width()) / 2 - double(c->Width()) / 2), toSingle(double(Height()) / 2 - double(c->Height()) / 2));
     });
     step([&] { m_sizer->AttachControl(ctl); });
+    step([&] { bringToFront(must(ctl)); });
     step([&] { must(ctl)->setVisible(true); });
+}
+
+// A placed control comes in front of the document's other controls, so that
+// what the handles frame is what the user sees and presses; the handles stay
+// in front of it.
+void frmDesign::bringToFront(Control *ctl)
+{
+    QWidget *lowestHandle = nullptr;
+    for (QObject *child : children()) {
+        for (int id = 0; id < handles::Count && !lowestHandle; ++id) {
+            if (child == m_sizer->handle(handles::Id(id)))
+                lowestHandle = m_sizer->handle(handles::Id(id));
+        }
+        if (lowestHandle)
+            break;
+    }
+    ctl->raise();
+    if (lowestHandle)
+        ctl->stackUnder(lowestHandle);
 }
 
 void frmDesign::DeleteCtrl()
 {
     // The control the user sees selected, whatever holds the focus.
-    Control *ctl = m_sizer && m_sizer->handlesShown() ? m_sizer->AttachedControl() : nullptr;
+    Control *ctl = selectedControl();
     if (!ctl)
         return;
+    ++m_deletions;
     const QString name = ctl->Name();
     step([&] {
         if (const pools::Pool *pool = pools::byName(name.toLower())) {
@@ -74,4 +96,5 @@ void frmDesign::DeleteCtrl()
     } else {
         step([&] { Controls().Remove(ctl->Name(), ctl->Index()); });
     }
+    step([&] { showSelectionReadout(); });
 }

@@ -15,13 +15,15 @@ struct Pool {
     const char *name;
     int16_t frmDesign::*counter;
     const char *clearedProperty;
+    // What a screen reader calls a member, before its index.
+    const char *spokenName;
 };
 
 inline constexpr std::array<Pool, 4> table = {{
-    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text"},
-    {"button", "Button", &frmDesign::ButtonCount, "Caption"},
-    {"text", "Text", &frmDesign::TextCount, "Caption"},
-    {"picture", "Pict", &frmDesign::PictCount, "Picture"},
+    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box"},
+    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button"},
+    {"text", "Text", &frmDesign::TextCount, "Caption", "Label"},
+    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture"},
 }};
 
 // The pool a lower-case toolbox key places from, or none.

@@ -1,23 +1,31 @@
 #include "frmDesign.h"
 
 #include "platform/commandbutton.h"
+#include "platform/errors.h"
 #include "platform/screen.h"
-#include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
+
+#include <utility>
+
+using namespace platform;
 
 namespace {
 constexpr int rightButton = 2;
 constexpr int fullStop = 46;
 } // namespace
 
+// The focus can be in another document, one opened from the keyboard while
+// a button was held here: for this one no control holds it then, and its
+// handles frame none of the other's controls.
 void frmDesign::selectFocused()
 {
-    m_sizer->AttachControl(Screen::ActiveControl());
+    Control *focused = Screen::ActiveControl();
+    m_sizer->AttachControl(focused && isAncestorOf(focused) ? focused : nullptr);
 }
 
 void frmDesign::openContextMenu()
 {
-    PopupMenu(mfrmMain::instance()->mnuControl());
+    emit contextMenuWanted();
 }
 
 // The document's answers to the mouse and the keyboard on its placed
@@ -31,32 +39,46 @@ void frmDesign::bindPoolMember(Control *member)
     if (!pict && !textBox && pool != QLatin1String("Button") && pool != QLatin1String("Text"))
         return;
 
-    connect(member, &Control::MouseDown, this, [this, member, pict, textBox] {
+    connect(member, &Control::MouseDown, this,
+            guarded(member->handlerName("MouseDown"), [this, member, pict, textBox](int button, int, float x, float y) {
         if (pict) {
             // A pressed picture box already holds the focus here.
             selectFocused();
-            return;
+        } else {
+            m_sizer->AttachControl(member);
+            if (textBox)
+                member->SetFocus();
         }
-        m_sizer->AttachControl(member);
-        if (textBox)
-            member->SetFocus();
-    });
-    connect(member, &Control::MouseUp, this, [this, pict](int button) {
+        pressBody(member, button, x, y);
+    }));
+    connect(member, &Control::MouseMove, this,
+            guarded(member->handlerName("MouseMove"),
+                    [this, member](int buttons, int, float x, float y) { moveBody(member, buttons, x, y); }));
+    connect(member, &Control::MouseUp, this, guarded(member->handlerName("MouseUp"), [this, member, pict](int button) {
+        releaseBody(member, button);
         if (button != rightButton)
             return;
+        const quint64 deletions = m_deletions;
         if (pict)
             selectFocused();
         openContextMenu();
         if (pict)
             selectFocused();
-    });
-    connect(member, &Control::Click, this, [this, member] {
+        // The readout follows whatever is selected once a deletion is done.
+        if (m_deletions != deletions)
+            showSelectionReadout();
+    }));
+    connect(member, &Control::Click, this, guarded(member->handlerName("Click"), [this, member] {
+        // The end of a move by the body is no click; the move has shown the
+        // control's new bounds already.
+        if (std::exchange(m_bodyPress.moved, false))
+            return;
         showReadout(member->Left(), member->Top(), member->Height(), member->Width());
-    });
+    }));
     if (pool == QLatin1String("Button")) {
-        connect(member, &Control::KeyPress, this, [member](int keyAscii) {
+        connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [member](int keyAscii) {
             if (keyAscii == fullStop)
                 member->setVisible(false);
-        });
+        }));
     }
 }

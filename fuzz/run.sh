@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 tools/setup.sh clang libclang-rt-14-dev
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz
 mkdir -p build-fuzz/corpus
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

@@ -1,6 +1,7 @@
 #include "canvas.h"
 
 #include "errors.h"
+#include "lengths.h"
 #include "scale.h"
 
 #include <QGuiApplication>
@@ -24,12 +25,6 @@ QSize screenPixels()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1920, 1080);
-}
-
-int nearestPixel(float value)
-{
-    constexpr float limit = 1 << 24;
-    return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
 }
 
 QPainter::CompositionMode compositionFor(int drawMode)
@@ -84,14 +79,14 @@ float Canvas::scaleHeight() const
 void Canvas::setDrawWidth(int width)
 {
     if (width < 1 || width > 32767)
-        fail(QStringLiteral("Invalid property value: DrawWidth %1").arg(width));
+        fail(QStringLiteral("a pen is 1 to 32767 pixels wide, not %1").arg(width));
     m_drawWidth = width;
 }
 
 void Canvas::setDrawMode(int mode)
 {
     if (mode < 1 || mode > 16)
-        fail(QStringLiteral("Invalid property value: DrawMode %1").arg(mode));
+        fail(QStringLiteral("there is no draw mode %1: the modes run from 1 to 16").arg(mode));
     m_drawMode = mode;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace platform {
+
 CommandButton::CommandButton(QWidget *parent)
     : Control(parent)
     , m_button(new QPushButton(this))
@@ -24,3 +26,5 @@ void CommandButton::resizeEvent(QResizeEvent *)
 {
     m_button->setGeometry(rect());
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 
 class QPushButton;
 
+namespace platform {
+
 // A command button with a caption; it takes the focus when pressed.
 class CommandButton : public Control {
     Q_OBJECT
@@ -22,3 +24,5 @@ protected:
 private:
     QPushButton *m_button;
 };
+
+} // namespace platform

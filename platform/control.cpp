@@ -3,17 +3,20 @@
 #include "canvas.h"
 #include "controlaccessible.h"
 #include "errors.h"
+#include "lengths.h"
 #include "numbers.h"
 #include "scale.h"
 #include "screen.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
 
 namespace platform {
 
-int vbButton(Qt::MouseButton button)
+int buttonCode(Qt::MouseButton button)
 {
     switch (button) {
     case Qt::LeftButton:
@@ -27,29 +30,19 @@ int vbButton(Qt::MouseButton button)
     }
 }
 
-int vbShift(Qt::KeyboardModifiers modifiers)
+int buttonsCode(Qt::MouseButtons buttons)
+{
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
+        | (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftCode(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
         | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
-} // namespace platform
-
-using namespace platform;
-
 namespace {
-
-void checkLength(float value, bool mayBeNegative)
-{
-    if (!std::isfinite(value) || (!mayBeNegative && value < 0))
-        fail(QStringLiteral("Invalid property value: %1").arg(double(value)));
-}
-
-int nearestPixel(float value)
-{
-    constexpr float limit = 1 << 24;
-    return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
-}
 
 // Where a control is laid out in its parent, in pixels: up to the extent of
 // the parent or the screen, whichever is larger, beyond each side. What lies
@@ -103,36 +96,36 @@ void Control::applyGeometry()
 
 void Control::setLeft(float value)
 {
-    checkLength(value, true);
+    checkLength(value, true, "Left");
     m_left = value;
     applyGeometry();
 }
 
 void Control::setTop(float value)
 {
-    checkLength(value, true);
+    checkLength(value, true, "Top");
     m_top = value;
     applyGeometry();
 }
 
 void Control::setWidth(float value)
 {
-    checkLength(value, false);
+    checkLength(value, false, "Width");
     m_width = value;
     applyGeometry();
 }
 
 void Control::setHeight(float value)
 {
-    checkLength(value, false);
+    checkLength(value, false, "Height");
     m_height = value;
     applyGeometry();
 }
 
 void Control::Move(float left, float top)
 {
-    checkLength(left, true);
-    checkLength(top, true);
+    checkLength(left, true, "Left");
+    checkLength(top, true, "Top");
     m_left = left;
     m_top = top;
     applyGeometry();
@@ -140,8 +133,8 @@ void Control::Move(float left, float top)
 
 void Control::Move(float left, float top, float width, float height)
 {
-    checkLength(width, false);
-    checkLength(height, false);
+    checkLength(width, false, "Width");
+    checkLength(height, false, "Height");
     m_width = width;
     m_height = height;
     Move(left, top);
@@ -149,7 +142,7 @@ void Control::Move(float left, float top, float width, float height)
 
 int Control::notInArray() const
 {
-    fail(QStringLiteral("'%1' is not a control array").arg(m_name));
+    fail(QStringLiteral("\"%1\" belongs to no control array").arg(m_name));
 }
 
 void Control::setTabStop(bool on)
@@ -198,7 +191,7 @@ QCursor Control::cursorFor(int pointer)
 void Control::setMousePointer(int pointer)
 {
     if (pointer < 0 || pointer > 15)
-        fail(QStringLiteral("Invalid property value: MousePointer %1").arg(pointer));
+        fail(QStringLiteral("there is no mouse pointer %1: the pointers run from 0 to 15").arg(pointer));
     m_mousePointer = pointer;
     if (pointer == 0)
         unsetCursor();
@@ -222,8 +215,31 @@ void Control::SetFocus()
 {
     QWidget *target = m_inner ? m_inner : this;
     if (isHidden() || target->focusPolicy() == Qt::NoFocus)
-        fail(QStringLiteral("Invalid procedure call: '%1' cannot take the focus").arg(m_name));
+        fail(QStringLiteral("\"%1\" cannot take the focus while hidden or unable to hold it").arg(m_name));
     target->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget *Control::accessibleNode() const
+{
+    if (m_inner && m_inner->focusPolicy() != Qt::NoFocus)
+        return m_inner;
+    return const_cast<Control *>(this);
+}
+
+void Control::setSelected(bool on)
+{
+    if (on == m_selected)
+        return;
+    m_selected = on;
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(accessibleNode(), changed);
+        QAccessible::updateAccessibility(&event);
+        // The desktop's bus hears of a selected state only through this one.
+        QAccessibleEvent selection(accessibleNode(), QAccessible::Selection);
+        QAccessible::updateAccessibility(&selection);
+    }
 }
 
 Control *Control::owning(QWidget *widget)
@@ -263,45 +279,56 @@ void Control::setInner(QWidget *innerWidget)
     setFocusProxy(innerWidget);
 }
 
-void Control::fireMouse(void (Control::*signal)(int, int, float, float), const char *event, int button,
-                        Qt::KeyboardModifiers modifiers, QPointF local)
+void Control::fireMouse(void (Control::*signal)(int, int, float, float), int button, Qt::KeyboardModifiers modifiers,
+                        QPointF local)
 {
-    const int shift = vbShift(modifiers);
-    const float x = ownX(float(local.x()));
-    const float y = ownY(float(local.y()));
-    dispatch(handlerName(event), [&] { (this->*signal)(button, shift, x, y); });
+    emit (this->*signal)(button, shiftCode(modifiers), ownX(float(local.x())), ownY(float(local.y())));
 }
 
 void Control::press(QMouseEvent *event, QPointF local, bool doubleClick)
 {
-    if (PointerCapture::isActive())
+    // The toolkit still hands a press to the control that took the press of
+    // a button held since, even once that control is hidden; what is not
+    // shown cannot be pressed.
+    if (PointerCapture::isActive() || !isVisible())
         return;
     if (takesFocusOnPress()) {
         QWidget *target = m_inner ? m_inner : this;
-        if (target->focusPolicy() != Qt::NoFocus)
+        if (target->focusPolicy() != Qt::NoFocus) {
+            // Without a window manager nothing activates a pressed window
+            // before its press is reported, and the focus of a window that
+            // is not active is only noted for later. The press activates it
+            // here, so that the control holds the focus while its press is
+            // handled.
+            QWidget *top = window();
+            if (!top->isActiveWindow()) {
+                top->activateWindow();
+                QApplication::setActiveWindow(top);
+            }
             target->setFocus(Qt::MouseFocusReason);
+        }
     }
     PointerCapture::begin(this, event->button(), event->globalPosition(), local);
+    // The second press of a double-click can come as the double-click alone,
+    // for instance when the first press showed this control under the
+    // pointer. It is still a press: whatever the release does relies on it.
+    fireMouse(&Control::MouseDown, buttonCode(event->button()), event->modifiers(), local);
     if (doubleClick)
-        dispatch(handlerName("DblClick"), [&] { emit DblClick(); });
-    else
-        fireMouse(&Control::MouseDown, "MouseDown", vbButton(event->button()), event->modifiers(), local);
+        emit DblClick();
 }
 
 void Control::capturedMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF local)
 {
-    const int button = (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
-    fireMouse(&Control::MouseMove, "MouseMove", button, modifiers, local);
+    fireMouse(&Control::MouseMove, buttonsCode(buttons), modifiers, local);
 }
 
 void Control::capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF local,
                               QPointF global)
 {
     QPointer<Control> self(this);
-    fireMouse(&Control::MouseUp, "MouseUp", vbButton(button), modifiers, local);
+    fireMouse(&Control::MouseUp, buttonCode(button), modifiers, local);
     if (self && button == Qt::LeftButton && isVisible() && rect().contains(mapFromGlobal(global).toPoint()))
-        dispatch(handlerName("Click"), [&] { emit Click(); });
+        emit Click();
 }
 
 void Control::mousePressEvent(QMouseEvent *event)
@@ -324,12 +351,21 @@ void Control::mouseMoveEvent(QMouseEvent *event)
     event->accept(); // moves matter only while the pointer is captured
 }
 
+bool Control::isWindowShortcut(const QKeyEvent *event) const
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (const QAction *action : window()->actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return true;
+    }
+    return false;
+}
+
 void Control::typed(const QKeyEvent *event)
 {
     const QString text = event->text();
     if (text.size() == 1 && text.at(0).unicode() < 256) {
-        const int code = text.at(0).unicode();
-        dispatch(handlerName("KeyPress"), [&] { emit KeyPress(code); });
+        emit KeyPress(text.at(0).unicode());
     }
 }
 
@@ -354,12 +390,10 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove:
     case QEvent::ContextMenu:
         return true;
-    case QEvent::ShortcutOverride: {
-        // Keys that are shortcuts of the menus (Del) stay theirs, also while
-        // an editing control has the focus.
-        auto *key = static_cast<QKeyEvent *>(event);
-        return key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier;
-    }
+    case QEvent::ShortcutOverride:
+        // A key that is the shortcut of one of the window's own commands
+        // stays the command's, also while an editing control has the focus.
+        return isWindowShortcut(static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress:
         typed(static_cast<QKeyEvent *>(event));
         return false; // the character still reaches the inner widget
@@ -367,3 +401,5 @@ bool Control::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
 }
+
+} // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pointertarget.h"
+#include "pointercapture.h"
 
 #include <QAccessible>
 #include <QString>
@@ -8,13 +8,14 @@
 #include <optional>
 
 namespace platform {
+
 class Canvas;
-}
 
 // A control on a form: bounds in the parent's scale, held exactly as set and
 // shown at the nearest pixel; the common settings; the mouse and key
-// notifications, each dispatched so that no error leaves it.
-class Control : public QWidget, public platform::PointerTarget {
+// notifications. Whoever connects a handler that may fail connects it
+// through `guarded`, under the name that handlerName gives.
+class Control : public QWidget, public PointerTarget {
     Q_OBJECT
     Q_PROPERTY(float Left READ Left WRITE setLeft)
     Q_PROPERTY(float Top READ Top WRITE setTop)
@@ -40,7 +41,7 @@ public:
     void setWidth(float value);
     void setHeight(float value);
     Q_INVOKABLE void Move(float left, float top);
-    Q_INVOKABLE void Move(float left, float top, float width, float height);
+    void Move(float left, float top, float width, float height);
 
     bool Visible() const { return !isHidden(); }
 
@@ -76,7 +77,8 @@ public:
     // holds it as its inner widget.
     static Control *owning(QWidget *widget);
 
-    // The name by which the error report names this control's handlers.
+    // The name under which the error report names a handler of one of
+    // this control's notifications: its name and the notification's.
     QString handlerName(const char *event) const;
 
     // What a screen reader is told the control is: its kind's role unless
@@ -84,8 +86,19 @@ public:
     QAccessible::Role accessibleRole() const { return m_accessibleRole ? *m_accessibleRole : kindRole(); }
     void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
     virtual QString accessibleValue() const { return {}; }
+    // Whether screen readers may read the value as text, a character at a time.
+    virtual bool accessibleValueIsText() const { return false; }
+    // The one widget that screen readers see for the control: the inner
+    // widget when that takes the focus, else the control itself.
+    QWidget *accessibleNode() const;
+    // The user can select the control on its form; when selected, screen
+    // readers hear it so.
+    bool isSelectable() const { return m_selectable; }
+    void setSelectable(bool on) { m_selectable = on; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool on);
 
-    // platform::PointerTarget
+    // PointerTarget
     QWidget *pointerWidget() override { return this; }
     void capturedMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF local) override;
     void capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF local,
@@ -111,7 +124,7 @@ protected:
     virtual float ownX(float pixels) const;
     virtual float ownY(float pixels) const;
     // The canvas of the parent whose scale the bounds are in, if any.
-    const platform::Canvas *parentCanvas() const;
+    const Canvas *parentCanvas() const;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -124,10 +137,13 @@ private:
     [[noreturn]] int notInArray() const;
     void applyGeometry();
     void press(QMouseEvent *event, QPointF local, bool doubleClick);
+    // Whether a key is the shortcut of a command that the control's window
+    // holds as its own action.
+    bool isWindowShortcut(const QKeyEvent *event) const;
     // Reports a typed character as its code.
     void typed(const QKeyEvent *event);
-    void fireMouse(void (Control::*signal)(int, int, float, float), const char *event, int button,
-                   Qt::KeyboardModifiers modifiers, QPointF local);
+    void fireMouse(void (Control::*signal)(int, int, float, float), int button, Qt::KeyboardModifiers modifiers,
+                   QPointF local);
 
     float m_left = 0;
     float m_top = 0;
@@ -142,9 +158,13 @@ private:
     quint64 m_frontSerial = 0;
     bool m_designControl = false;
     std::optional<QAccessible::Role> m_accessibleRole;
+    bool m_selectable = false;
+    bool m_selected = false;
 };
 
-namespace platform {
-int vbButton(Qt::MouseButton button);
-int vbShift(Qt::KeyboardModifiers modifiers);
+// The codes that the mouse notifications pass: a button as 1 left, 2 right,
+// 4 middle (held buttons add up); the keys held as 1 Shift, 2 Ctrl, 4 Alt.
+int buttonCode(Qt::MouseButton button);
+int buttonsCode(Qt::MouseButtons buttons);
+int shiftCode(Qt::KeyboardModifiers modifiers);
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "errors.h"
 
-#include <cstdio>
+#include <QLoggingCategory>
 
 namespace platform {
 
 namespace {
+Q_LOGGING_CATEGORY(unhandled, "oxbeam.unhandled")
+
 UnhandledErrorSink &sink()
 {
     static UnhandledErrorSink s;
@@ -24,8 +26,7 @@ void fail(const QString &message)
 
 void reportUnhandled(const QString &handler, const QString &error)
 {
-    std::fprintf(stderr, "Unhandled error in %s: %s\n", qUtf8Printable(handler), qUtf8Printable(error));
-    std::fflush(stderr);
+    qCWarning(unhandled, "Unhandled error in %s: %s", qUtf8Printable(handler), qUtf8Printable(error));
     if (sink())
         sink()(handler, error);
 }

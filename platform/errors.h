@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 namespace platform {
 
@@ -21,7 +22,7 @@ template <typename T>
 T *must(T *object)
 {
     if (!object)
-        fail(QStringLiteral("Object variable not set"));
+        fail(QStringLiteral("there is no object to work on"));
     return object;
 }
 template <typename T>
@@ -53,21 +54,64 @@ bool stepCondition(Condition &&condition) noexcept
     }
 }
 
-// Reports an error that reached a notification handler: one line on stderr
-// naming the handler and the error. The program goes on.
+// Reports an error that reached a notification handler: one warning line in
+// the logging category "oxbeam.unhandled", naming the handler and the error,
+// which Qt writes to stderr unless the user's logging rules filter it. The
+// program goes on.
 void reportUnhandled(const QString &handler, const QString &error);
 
-// Runs a notification handler so that no error ever leaves it.
-template <typename Handler>
-void dispatch(const QString &handler, Handler &&body) noexcept
+namespace detail {
+
+// Runs a handler's body; an error that leaves it goes to the report.
+template <typename Run>
+void reporting(const QString &handler, Run &&run) noexcept
 {
     try {
-        body();
+        run();
     } catch (const std::exception &e) {
         reportUnhandled(handler, QString::fromUtf8(e.what()));
     } catch (...) {
         reportUnhandled(handler, QStringLiteral("unknown error"));
     }
+}
+
+template <typename Body, typename Call = decltype(&Body::operator())>
+struct Guarded;
+
+// The handler keeps the parameters of its body, so that a connection hands
+// it the leading arguments of a notification that the body takes.
+template <typename Body, typename Result, typename Class, typename... Args>
+struct Guarded<Body, Result (Class::*)(Args...) const> {
+    QString handler;
+    Body body;
+
+    void operator()(Args... args) const noexcept
+    {
+        reporting(handler, [&] { body(std::forward<Args>(args)...); });
+    }
+};
+
+template <typename Body, typename Result, typename Class, typename... Args>
+struct Guarded<Body, Result (Class::*)(Args...)> {
+    QString handler;
+    mutable Body body;
+
+    void operator()(Args... args) const noexcept
+    {
+        reporting(handler, [&] { body(std::forward<Args>(args)...); });
+    }
+};
+
+} // namespace detail
+
+// A notification handler that catches its own errors: `body` runs with the
+// arguments it takes, and an error leaving it goes to the report under the
+// name `handler`. Every slot that may fail is connected through this, so
+// that no error ever unwinds through an emission.
+template <typename Body>
+detail::Guarded<Body> guarded(QString handler, Body body)
+{
+    return {std::move(handler), std::move(body)};
 }
 
 // Tests and the soak watch the reports through this hook; it also gets every

@@ -1,62 +1,33 @@
 #include "form.h"
 
-#include "commandbutton.h"
 #include "control.h"
-#include "label.h"
-#include "picturebox.h"
-#include "textbox.h"
 #include "errors.h"
 #include "invertlayer.h"
+#include "lengths.h"
+#include "loadedwindows.h"
 #include "mdiframe.h"
+#include "members.h"
 #include "paintbands.h"
 #include "screen.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMetaProperty>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
-using namespace platform;
+namespace platform {
 
 namespace {
-
-const QMetaObject *kindNamed(QString kind)
-{
-    if (kind.startsWith(QLatin1String("VB."), Qt::CaseInsensitive))
-        kind = kind.mid(3);
-    static const std::pair<const char *, const QMetaObject *> kinds[] = {
-        {"PictureBox", &PictureBox::staticMetaObject},
-        {"TextBox", &TextBox::staticMetaObject},
-        {"CommandButton", &CommandButton::staticMetaObject},
-        {"Label", &Label::staticMetaObject},
-    };
-    for (const auto &[name, meta] : kinds) {
-        if (kind.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return meta;
-    }
-    fail(QStringLiteral("Invalid class string: %1").arg(kind));
-}
-
-Control *instantiate(const QMetaObject *kind, QWidget *parent)
-{
-    QObject *object = kind->newInstance(Q_ARG(QWidget *, parent));
-    if (!object)
-        fail(QStringLiteral("Cannot create a %1").arg(QLatin1String(kind->className())));
-    return static_cast<Control *>(object);
-}
-
-int nearestPixel(float value)
-{
-    constexpr float limit = 1 << 24;
-    return static_cast<int>(std::lrint(std::clamp(value, -limit, limit)));
-}
 
 // Names match whatever their case; the members of an array mostly share the
 // very same text, which is quick to see, and a placement looks at them all.
@@ -65,72 +36,7 @@ bool sameName(const QString &a, const QString &b)
     return a.isSharedWith(b) || (a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0));
 }
 
-QList<QPointer<QWidget>> &loadedWindows()
-{
-    static QList<QPointer<QWidget>> windows;
-    return windows;
-}
-
 } // namespace
-
-// ---- the controls collection ----
-
-int ControlsCollection::Count() const
-{
-    return int(m_form->m_controls.size());
-}
-
-Control *ControlsCollection::Item(int position) const
-{
-    if (position < 0 || position >= Count())
-        fail(QStringLiteral("Subscript out of range: %1").arg(position));
-    return m_form->m_controls[size_t(position)];
-}
-
-Control *ControlsCollection::Item(const QString &name) const
-{
-    for (Control *control : m_form->m_controls) {
-        if (control->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return control;
-    }
-    fail(QStringLiteral("No control named '%1'").arg(name));
-}
-
-Control *ControlsCollection::Add(const QString &kind, const QString &name)
-{
-    const QMetaObject *meta = kindNamed(kind);
-    if (name.isEmpty())
-        fail(QStringLiteral("A control needs a name"));
-    for (Control *control : m_form->m_controls) {
-        if (control->Name().compare(name, Qt::CaseInsensitive) == 0)
-            fail(QStringLiteral("There is already a control named '%1'").arg(name));
-    }
-    Control *control = instantiate(meta, m_form);
-    control->setName(name);
-    control->hide();
-    m_form->joinAtRunTime(control);
-    return control;
-}
-
-void ControlsCollection::Remove(const QString &name, int index)
-{
-    Control *found = nullptr;
-    int matches = 0;
-    for (Control *control : m_form->m_controls) {
-        if (control->Name().compare(name, Qt::CaseInsensitive) != 0)
-            continue;
-        ++matches;
-        if (index < 0 || (control->isArrayMember() && control->Index() == index))
-            found = control;
-    }
-    if (!found || (index < 0 && matches > 1))
-        fail(QStringLiteral("No single control named '%1'").arg(name));
-    if (found->isDesignControl())
-        fail(QStringLiteral("Cannot remove '%1': it came with the form").arg(name));
-    m_form->takeOut(found);
-}
-
-// ---- the form ----
 
 Form::Form(QWidget *parent)
     : QWidget(parent)
@@ -150,7 +56,7 @@ Form::~Form()
 
 QString Form::Name() const
 {
-    return QString::fromLatin1(metaObject()->className());
+    return bareClassName(metaObject());
 }
 
 QString Form::handlerName(const char *event) const
@@ -164,7 +70,7 @@ void Form::host()
         return;
     MdiFrame *frame = MdiFrame::instance();
     if (!frame)
-        fail(QStringLiteral("No frame to show the form in"));
+        fail(QStringLiteral("there is no frame to show the form in"));
     m_window = frame->host(this);
     m_window->setWindowTitle(m_caption);
     m_window->installEventFilter(this);
@@ -178,14 +84,45 @@ void Form::Show()
         host();
         m_loaded = true;
         registerLoaded(this);
-        dispatch(handlerName("Load"), [this] { emit Load(); });
+        emit Load();
         if (m_unloading)
             return;
+        if (!m_placedByProgram)
+            takePlaceFromFrame();
     }
+    const bool firstShow = !m_shown;
+    m_shown = true;
     m_window->show();
     m_window->raise();
     if (MdiFrame *frame = MdiFrame::instance())
         frame->activate(m_window);
+    if (firstShow)
+        focusFirstControl();
+}
+
+void Form::takePlaceFromFrame()
+{
+    MdiFrame *frame = MdiFrame::instance();
+    if (!frame || !m_window)
+        return;
+    const QPoint place = frame->placeNew(m_window);
+    m_left = float(place.x()) * Screen::TwipsPerPixelX();
+    m_top = float(place.y()) * Screen::TwipsPerPixelY();
+    if (m_width > 0 || m_height > 0) {
+        applyOuterGeometry();
+    } else {
+        m_applyingGeometry = true;
+        m_window->move(place);
+        m_applyingGeometry = false;
+    }
+}
+
+// The first control in tab order that can hold the focus takes it: shown,
+// enabled, and reached by the tab key.
+void Form::focusFirstControl()
+{
+    if (Control *control = tabStop(true))
+        control->accessibleNode()->setFocus(Qt::TabFocusReason);
 }
 
 void Form::Unload()
@@ -193,7 +130,7 @@ void Form::Unload()
     if (m_unloading)
         return;
     m_unloading = true;
-    dispatch(handlerName("Unload"), [this] { emit Unloading(); });
+    emit Unloading();
     unregisterLoaded(this);
     PointerCapture::release(this);
     if (m_window) {
@@ -218,32 +155,30 @@ void Form::applyOuterGeometry()
 
 void Form::setLeft(float value)
 {
-    if (!std::isfinite(value))
-        fail(QStringLiteral("Invalid property value"));
+    checkLength(value, true, "Left");
     m_left = value;
+    m_placedByProgram = true;
     applyOuterGeometry();
 }
 
 void Form::setTop(float value)
 {
-    if (!std::isfinite(value))
-        fail(QStringLiteral("Invalid property value"));
+    checkLength(value, true, "Top");
     m_top = value;
+    m_placedByProgram = true;
     applyOuterGeometry();
 }
 
 void Form::setWidth(float value)
 {
-    if (!std::isfinite(value) || value < 0)
-        fail(QStringLiteral("Invalid property value"));
+    checkLength(value, false, "Width");
     m_width = value;
     applyOuterGeometry();
 }
 
 void Form::setHeight(float value)
 {
-    if (!std::isfinite(value) || value < 0)
-        fail(QStringLiteral("Invalid property value"));
+    checkLength(value, false, "Height");
     m_height = value;
     applyOuterGeometry();
 }
@@ -268,14 +203,81 @@ QRegion Form::invertedPixels() const
 void Form::PopupMenu(QMenu *menu)
 {
     if (!menu)
-        fail(QStringLiteral("No menu to open"));
+        fail(QStringLiteral("there is no menu to open"));
+    openMenu(menu, QCursor::pos());
+}
+
+void Form::PopupMenu(QMenu *menu, const Control *at)
+{
+    if (!menu)
+        fail(QStringLiteral("there is no menu to open"));
+    if (!at)
+        fail(QStringLiteral("there is no control to open the menu at"));
+    // Its first entry ready for Enter, as the keyboard brought it.
+    const QList<QAction *> entries = menu->actions();
+    if (!entries.isEmpty()) {
+        QTimer::singleShot(0, menu, [menu, first = QPointer<QAction>(entries.first())] {
+            if (menu->isVisible() && first)
+                menu->setActiveAction(first);
+        });
+    }
+    openMenu(menu, at->mapToGlobal(at->rect().center()));
+}
+
+void Form::openMenu(QMenu *menu, QPoint at)
+{
     // Where the window system hands the activation to the menu and does not
     // give it back when the menu closes, the window is made active again, so
     // that the control that held the focus before the menu holds it again.
     const QPointer<QWidget> active = QApplication::activeWindow();
-    menu->exec(QCursor::pos());
+    menu->exec(at);
     if (active && active->isVisible() && QApplication::activeWindow() != active)
         QApplication::setActiveWindow(active);
+}
+
+// The first (or last) control in tab order that can hold the focus: shown,
+// enabled, and reached by the tab key.
+Control *Form::tabStop(bool first) const
+{
+    Control *found = nullptr;
+    for (Control *control : m_controls) {
+        const QWidget *target = control->accessibleNode();
+        if (control->isHidden() || !control->isEnabled() || !control->TabStop()
+            || !(target->focusPolicy() & Qt::TabFocus))
+            continue;
+        found = control;
+        if (first)
+            break;
+    }
+    return found;
+}
+
+bool Form::enterFocus(bool first)
+{
+    Control *found = tabStop(first);
+    if (!found)
+        return false;
+    found->SetFocus();
+    return true;
+}
+
+void Form::leaveFocus(bool forward)
+{
+    if (MdiFrame *frame = MdiFrame::instance())
+        frame->focusOutside(forward);
+}
+
+bool Form::previewKey(const QKeyEvent *) noexcept
+{
+    return false;
+}
+
+bool Form::event(QEvent *event)
+{
+    // Before the widget system takes Tab for itself.
+    if (event->type() == QEvent::KeyPress && previewKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::event(event);
 }
 
 namespace {
@@ -299,13 +301,13 @@ Control *Form::Member(const QString &name, int index) const
 {
     if (Control *control = findMember(m_controls, name, index))
         return control;
-    fail(QStringLiteral("Control array element '%1(%2)' does not exist").arg(name).arg(index));
+    fail(QStringLiteral("%1(%2) does not exist").arg(name).arg(index));
 }
 
 Control *Form::LoadMember(const QString &name, int index)
 {
     if (index < 0 || index > 32767)
-        fail(QStringLiteral("Invalid index %1 for '%2'").arg(index).arg(name));
+        fail(QStringLiteral("%1(%2) is out of range: an index runs from 0 to 32767").arg(name).arg(index));
     Control *lowest = nullptr;
     int lowestIndex = 0;
     // Members made here share their name's text with the first one found.
@@ -316,16 +318,16 @@ Control *Form::LoadMember(const QString &name, int index)
         found = &control->Name();
         const int memberIndex = control->Index();
         if (memberIndex == index)
-            fail(QStringLiteral("Object already loaded: '%1(%2)'").arg(name).arg(index));
+            fail(QStringLiteral("%1(%2) is loaded already").arg(name).arg(index));
         if (!lowest || memberIndex < lowestIndex) {
             lowest = control;
             lowestIndex = memberIndex;
         }
     }
     if (!lowest)
-        fail(QStringLiteral("'%1' is not a control array").arg(name));
+        fail(QStringLiteral("\"%1\" is not a control array").arg(name));
 
-    Control *member = instantiate(lowest->metaObject(), this);
+    Control *member = createControl(lowest->metaObject(), this);
     const QMetaObject *meta = lowest->metaObject();
     for (int i = Control::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i) {
         const QMetaProperty property = meta->property(i);
@@ -339,8 +341,16 @@ Control *Form::LoadMember(const QString &name, int index)
     return member;
 }
 
+void Form::watchKeys(Control *control)
+{
+    control->installEventFilter(this);
+    if (QWidget *node = control->accessibleNode(); node != control)
+        node->installEventFilter(this);
+}
+
 void Form::adopt(Control *control, const QString &name, int index)
 {
+    watchKeys(control);
     control->setName(name);
     control->setIndex(index);
     control->setDesignControl(true);
@@ -358,6 +368,7 @@ void Form::joinAtRunTime(Control *control)
     }
     if (lowestFront)
         control->stackUnder(lowestFront);
+    watchKeys(control);
     m_controls.push_back(control);
     emit controlLoaded(control);
 }
@@ -392,11 +403,9 @@ void Form::mousePressEvent(QMouseEvent *event)
     if (PointerCapture::isActive())
         return;
     PointerCapture::begin(this, event->button(), event->globalPosition(), event->position());
-    const int button = vbButton(event->button());
-    const int shift = vbShift(event->modifiers());
-    const float x = m_canvas.fromPixelsX(float(event->position().x()));
-    const float y = m_canvas.fromPixelsY(float(event->position().y()));
-    dispatch(handlerName("MouseDown"), [&] { emit MouseDown(button, shift, x, y); });
+    const QPointF at = event->position();
+    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), m_canvas.fromPixelsX(float(at.x())),
+                   m_canvas.fromPixelsY(float(at.y())));
 }
 
 void Form::mouseDoubleClickEvent(QMouseEvent *event)
@@ -404,7 +413,7 @@ void Form::mouseDoubleClickEvent(QMouseEvent *event)
     if (PointerCapture::isActive())
         return;
     PointerCapture::begin(this, event->button(), event->globalPosition(), event->position());
-    dispatch(handlerName("DblClick"), [this] { emit DblClick(); });
+    emit DblClick();
 }
 
 void Form::capturedMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF)
@@ -413,21 +422,34 @@ void Form::capturedMove(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF)
 
 void Form::capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF local, QPointF)
 {
-    const int b = vbButton(button);
-    const int shift = vbShift(modifiers);
-    const float x = m_canvas.fromPixelsX(float(local.x()));
-    const float y = m_canvas.fromPixelsY(float(local.y()));
-    dispatch(handlerName("MouseUp"), [&] { emit MouseUp(b, shift, x, y); });
+    emit MouseUp(buttonCode(button), shiftCode(modifiers), m_canvas.fromPixelsX(float(local.x())),
+                 m_canvas.fromPixelsY(float(local.y())));
 }
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched != m_window)
+        return previewKey(static_cast<QKeyEvent *>(event));
+    // The Menu key's own request for a context menu: the key itself has
+    // been seen already.
+    if (event->type() == QEvent::ContextMenu && watched != m_window
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+        return true;
     // The window's own destruction still sends it events; by then it is no
     // longer a sub-window, and only the type test is safe on it.
     auto *window = qobject_cast<QMdiSubWindow *>(watched);
     if (!window || window != m_window)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::FocusIn:
+        // The window holds the focus only until a control can take it, so
+        // that the keyboard acts on the form's controls at once. A press
+        // leaves it to the window, which gives it back to its last control.
+        if (QApplication::focusWidget() == m_window
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
+            focusFirstControl();
+        }
+        break;
     case QEvent::Close:
         // The window's own close button unloads the form like Unload does.
         if (!m_unloading)
@@ -453,35 +475,6 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return false;
-}
-
-namespace platform {
-
-QList<QWidget *> Forms()
-{
-    QList<QWidget *> windows;
-    for (const QPointer<QWidget> &w : std::as_const(loadedWindows())) {
-        if (w)
-            windows.append(w);
-    }
-    return windows;
-}
-
-void registerLoaded(QWidget *window)
-{
-    if (!loadedWindows().contains(window))
-        loadedWindows().append(window);
-}
-
-void unregisterLoaded(QWidget *window)
-{
-    loadedWindows().removeAll(window);
-    loadedWindows().removeAll(QPointer<QWidget>());
-}
-
-TiledImage LoadPicture()
-{
-    return TiledImage();
 }
 
 } // namespace platform

@@ -1,45 +1,25 @@
 #pragma once
 
 #include "canvas.h"
-#include "pointertarget.h"
+#include "controlscollection.h"
+#include "pointercapture.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
-class Control;
-namespace platform {
-class InvertLayer;
-}
 class QMenu;
-class Form;
 
-// A form's controls in the order they joined it.
-class ControlsCollection {
-public:
-    explicit ControlsCollection(Form *form) : m_form(form) {}
+namespace platform {
 
-    int Count() const;
-    // By zero-based position; an error past the end.
-    Control *Item(int position) const;
-    // The first control of that name; an error when there is none.
-    Control *Item(const QString &name) const;
-    // A new hidden control of a kind ("PictureBox", "TextBox",
-    // "CommandButton", "Label") under a name that no control has yet.
-    Control *Add(const QString &kind, const QString &name);
-    // Takes a control out of the form: by name when one control has it, or
-    // a control array's member by name and index.
-    void Remove(const QString &name, int index = -1);
-
-private:
-    Form *m_form;
-};
+class Control;
+class InvertLayer;
 
 // A child window of the frame. Its Left, Top, Width and Height are the outer
 // bounds of its window in the frame, in twips; the form itself is the client
 // area that its controls and drawing live on.
-class Form : public QWidget, public platform::Drawable, public platform::PointerTarget {
+class Form : public QWidget, public Drawable, public PointerTarget {
     Q_OBJECT
     Q_PROPERTY(float Left READ Left WRITE setLeft)
     Q_PROPERTY(float Top READ Top WRITE setTop)
@@ -59,7 +39,9 @@ public:
     explicit Form(QWidget *parent = nullptr);
     ~Form() override;
 
-    // Loads the form on first use (its Load notification runs) and shows it.
+    // Loads the form on first use (its Load notification runs) and shows it:
+    // where the frame places it, unless the program set `Left` or `Top`, and
+    // the first time with the focus on its first control in tab order.
     void Show();
     bool isLoaded() const { return m_loaded; }
     bool isUnloading() const { return m_unloading; }
@@ -79,6 +61,9 @@ public:
     void setTag(const QString &tag) { m_tag = tag; }
     // Shared by every instance of a form class: the class's name.
     QString Name() const;
+    // The name under which the error report names a handler of one of the
+    // form's notifications: "Form_" and the notification's name.
+    QString handlerName(const char *event) const;
     QString Caption() const { return m_caption; }
     void setCaption(const QString &caption);
 
@@ -95,9 +80,9 @@ public:
     void setDrawMode(int mode) { m_canvas.setDrawMode(mode); }
     bool AutoRedraw() const { return m_canvas.autoRedraw(); }
     void setAutoRedraw(bool on) { m_canvas.setAutoRedraw(on); }
-    platform::TiledImage Image() const { return m_canvas.image(); }
-    platform::TiledImage Picture() const { return m_canvas.picture(); }
-    void setPicture(const platform::TiledImage &picture) { m_canvas.setPicture(picture); }
+    TiledImage Image() const { return m_canvas.image(); }
+    TiledImage Picture() const { return m_canvas.picture(); }
+    void setPicture(const TiledImage &picture) { m_canvas.setPicture(picture); }
     quintptr hDC() const { return m_canvas.hDC(); }
     // A line, or the unfilled box between two corners, in the form's scale.
     void Line(float x1, float y1, float x2, float y2, QColor colour, bool box = true);
@@ -107,6 +92,15 @@ public:
     // Opens a menu at the pointer; returns once it has closed and the
     // command chosen from it has run.
     void PopupMenu(QMenu *menu);
+    // The same, opened over the middle of a control, as the keyboard opens
+    // a context menu.
+    void PopupMenu(QMenu *menu, const Control *at);
+
+    // The keyboard comes into the form from outside it by Tab (`first`) or
+    // Shift+Tab; false when nothing on the form takes it.
+    virtual bool enterFocus(bool first);
+    // The keyboard leaves the form by Tab (`forward`) or Shift+Tab.
+    void leaveFocus(bool forward);
 
     ControlsCollection Controls() { return ControlsCollection(this); }
     // A member of a control array by name and index; an error when absent.
@@ -116,12 +110,12 @@ public:
     // member; an error when that member is present already.
     Control *LoadMember(const QString &name, int index);
 
-    platform::Canvas &canvas() override { return m_canvas; }
-    using platform::Drawable::canvas;
+    Canvas &canvas() override { return m_canvas; }
+    using Drawable::canvas;
 
     QMdiSubWindow *subWindow() const { return m_window; }
 
-    // platform::PointerTarget
+    // PointerTarget
     QWidget *pointerWidget() override { return this; }
     void capturedMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPointF local) override;
     void capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPointF local,
@@ -151,21 +145,31 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Sees every key pressed on the form or any of its controls before the
+    // control does; true when the form has answered it and the control
+    // must not see it. A handler, so it catches its own errors.
+    virtual bool previewKey(const QKeyEvent *event) noexcept;
 
 private:
     friend class ControlsCollection;
     void adopt(Control *control, const QString &name, int index);
+    void watchKeys(Control *control);
+    void openMenu(QMenu *menu, QPoint at);
+    Control *tabStop(bool first) const;
     void joinAtRunTime(Control *control);
     void takeOut(Control *control);
     void host();
     void applyOuterGeometry();
-    QString handlerName(const char *event) const;
+    // Before the first show, unless the program placed the window itself.
+    void takePlaceFromFrame();
+    void focusFirstControl();
 
-    platform::Canvas m_canvas;
+    Canvas m_canvas;
     std::vector<Control *> m_controls;
     QPointer<QMdiSubWindow> m_window;
-    platform::InvertLayer *m_invertLayer;
+    InvertLayer *m_invertLayer;
     float m_left = 0;
     float m_top = 0;
     float m_width = 0;
@@ -175,16 +179,8 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_applyingGeometry = false;
+    bool m_placedByProgram = false;
+    bool m_shown = false;
 };
-
-namespace platform {
-
-// Every loaded window of the program: the frame and its loaded forms.
-QList<QWidget *> Forms();
-void registerLoaded(QWidget *window);
-void unregisterLoaded(QWidget *window);
-
-// The empty picture, as loading a picture from no file gives it.
-TiledImage LoadPicture();
 
 } // namespace platform

@@ -14,24 +14,36 @@ namespace platform {
 // While any pixels are inverted the layer holds a picture of what lies below
 // and paints opaquely from it, so that moving an outline repaints the
 // outline alone and not every control under it, however many there are.
+// When the last pixel goes, only what was shown from the picture is painted
+// afresh; the picture is kept, renewed at the next drag only where something
+// was painted below in between.
 class InvertLayer : public QWidget {
     Q_OBJECT
 public:
     explicit InvertLayer(QWidget *form);
+    ~InvertLayer() override;
 
     void invert(const QRegion &pixels);
     const QRegion &inverted() const { return m_inverted; }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void holdBelow();
     void releaseBelow();
+    void dropPicture();
+    void showFlipped();
 
     QRegion m_inverted;
     QImage m_below;
+    QRegion m_flipped; // inverted or put back since the last update
+    QRegion m_requested; // changed by this layer since its last paint
+    QRegion m_shown; // painted from the picture while it is held, where below may have changed
+    QRegion m_stale; // painted below since the kept picture was renewed
+    bool m_holding = false;
     bool m_capturing = false;
     bool m_releaseQueued = false;
 };

@@ -12,13 +12,22 @@ namespace platform {
 
 namespace {
 
+// How an error names the object: by its Name where it has one, else by its kind.
+QString described(const QObject *object)
+{
+    const QVariant name = object->property("Name");
+    if (name.typeId() == QMetaType::QString && !name.toString().isEmpty())
+        return name.toString();
+    return bareClassName(object->metaObject());
+}
+
 QMetaProperty propertyOf(const QObject *object, const char *name)
 {
     if (!object)
-        fail(QStringLiteral("Object variable not set (reading '%1')").arg(QLatin1String(name)));
+        fail(QStringLiteral("there is no object to use \"%1\" of").arg(QLatin1String(name)));
     const int index = object->metaObject()->indexOfProperty(name);
     if (index < 0)
-        fail(QStringLiteral("Object doesn't support this property or method: %1").arg(QLatin1String(name)));
+        fail(QStringLiteral("%1 has no member \"%2\"").arg(described(object), QLatin1String(name)));
     return object->metaObject()->property(index);
 }
 
@@ -52,7 +61,7 @@ QVariant converted(const QVariant &value, QMetaType type, const char *name)
         else if (v.canConvert<double>())
             number = v.toDouble();
         else
-            fail(QStringLiteral("Type mismatch: '%1' takes a number").arg(QLatin1String(name)));
+            fail(QStringLiteral("\"%1\" takes a number").arg(QLatin1String(name)));
         if (type.id() == QMetaType::Float)
             return QVariant::fromValue(toSingle(number));
         if (type.id() == QMetaType::Double)
@@ -69,11 +78,18 @@ QVariant converted(const QVariant &value, QMetaType type, const char *name)
         return QVariant(textToNumber(text) != 0);
     }
     if (v.metaType() != type && !v.convert(type))
-        fail(QStringLiteral("Type mismatch: '%1'").arg(QLatin1String(name)));
+        fail(QStringLiteral("\"%1\" takes a %2, not a %3")
+                 .arg(QLatin1String(name), QLatin1String(type.name()), QLatin1String(value.typeName())));
     return v;
 }
 
 } // namespace
+
+QString bareClassName(const QMetaObject *meta)
+{
+    const QString name = QString::fromLatin1(meta->className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
 
 QVariant getMember(const QObject *object, const char *name)
 {
@@ -89,18 +105,23 @@ void setMember(QObject *object, const char *name, const QVariant &value)
 {
     const QMetaProperty property = propertyOf(object, name);
     if (!property.isWritable())
-        fail(QStringLiteral("Can't assign to read-only property: %1").arg(QLatin1String(name)));
+        fail(QStringLiteral("\"%1\" of %2 can be read but not set").arg(QLatin1String(name), described(object)));
     if (!property.write(object, converted(value, property.metaType(), name)))
-        fail(QStringLiteral("Invalid property value for %1").arg(QLatin1String(name)));
+        fail(QStringLiteral("\"%1\" of %2 refused the value").arg(QLatin1String(name), described(object)));
 }
 
 QVariant callMember(QObject *object, const char *name, const QVariantList &arguments)
 {
     if (!object)
-        fail(QStringLiteral("Object variable not set (calling '%1')").arg(QLatin1String(name)));
-    constexpr int maxArguments = 4;
+        fail(QStringLiteral("there is no object to call \"%1\" on").arg(QLatin1String(name)));
+    // The most that a member called by name takes: ScaleX and ScaleY (value,
+    // from, to).
+    constexpr int maxArguments = 3;
     if (arguments.size() > maxArguments)
-        fail(QStringLiteral("Too many arguments for %1").arg(QLatin1String(name)));
+        fail(QStringLiteral("\"%1\" is called with %2 arguments; a call by name passes at most %3")
+                 .arg(QLatin1String(name))
+                 .arg(arguments.size())
+                 .arg(maxArguments));
     const QMetaObject *meta = object->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
@@ -119,11 +140,13 @@ QVariant callMember(QObject *object, const char *name, const QVariantList &argum
             result = QVariant(method.returnMetaType());
             returned = QGenericReturnArgument(method.returnMetaType().name(), result.data());
         }
-        if (!method.invoke(object, Qt::DirectConnection, returned, generic[0], generic[1], generic[2], generic[3]))
-            fail(QStringLiteral("Call of %1 failed").arg(QLatin1String(name)));
+        if (!method.invoke(object, Qt::DirectConnection, returned, generic[0], generic[1], generic[2]))
+            fail(QStringLiteral("the call of \"%1\" on %2 failed").arg(QLatin1String(name), described(object)));
         return result;
     }
-    fail(QStringLiteral("Object doesn't support this property or method: %1").arg(QLatin1String(name)));
+    fail(QStringLiteral("%1 has no member \"%2\" taking %3 arguments")
+             .arg(described(object), QLatin1String(name))
+             .arg(arguments.size()));
 }
 
 } // namespace platform

@@ -22,6 +22,8 @@ float toSingle(double value);
 // A single as the readout shows it: at most seven significant digits, the
 // locale's decimal separator, no digit grouping.
 QString singleToText(float value);
+// The same appended to a text, without a text of its own for a whole number.
+void appendSingleText(QString &text, float value);
 
 // A single as the settings store keeps it: the shortest text that reads back
 // as the same number, independent of the locale.

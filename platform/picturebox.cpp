@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-using namespace platform;
+namespace platform {
 
 PictureBox::PictureBox(QWidget *parent)
     : Control(parent)
@@ -28,7 +28,7 @@ void PictureBox::setBackColor(const QColor &colour)
 void PictureBox::setBorderStyle(int style)
 {
     if (style != 0 && style != 1)
-        fail(QStringLiteral("Invalid property value: BorderStyle %1").arg(style));
+        fail(QStringLiteral("a picture box has border style 0 (none) or 1 (sunken), not %1").arg(style));
     m_borderStyle = style;
     const int margin = style == 1 ? 2 : 0;
     setContentsMargins(margin, margin, margin, margin);
@@ -59,6 +59,8 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect exposed = event->rect().translated(-client.topLeft());
     m_canvas.paintContent(painter, exposed);
     m_canvas.beginPaint(&painter);
-    dispatch(handlerName("Paint"), [this] { emit Paint(); });
+    emit Paint();
     m_canvas.endPaint();
 }
+
+} // namespace platform

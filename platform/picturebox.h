@@ -5,9 +5,11 @@
 
 #include <QColor>
 
+namespace platform {
+
 // A picture box: a control with a canvas of its own, a background colour, an
 // optional sunken border and a picture; it takes the focus when pressed.
-class PictureBox : public Control, public platform::Drawable {
+class PictureBox : public Control, public Drawable {
     Q_OBJECT
     Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor)
@@ -33,16 +35,16 @@ public:
     float ScaleHeight() const { return m_canvas.scaleHeight(); }
     bool AutoRedraw() const { return m_canvas.autoRedraw(); }
     void setAutoRedraw(bool on) { m_canvas.setAutoRedraw(on); }
-    platform::TiledImage Picture() const { return m_canvas.picture(); }
-    void setPicture(const platform::TiledImage &picture) { m_canvas.setPicture(picture); }
+    TiledImage Picture() const { return m_canvas.picture(); }
+    void setPicture(const TiledImage &picture) { m_canvas.setPicture(picture); }
 
     Q_INVOKABLE float ScaleX(float value, int from, int to) const { return m_canvas.scaleX(value, from, to); }
     Q_INVOKABLE float ScaleY(float value, int from, int to) const { return m_canvas.scaleY(value, from, to); }
     // The unfilled box between two corners in the box's own scale.
     void Line(float x1, float y1, float x2, float y2, QColor colour, bool box = true);
 
-    platform::Canvas &canvas() override { return m_canvas; }
-    using platform::Drawable::canvas;
+    Canvas &canvas() override { return m_canvas; }
+    using Drawable::canvas;
 
 signals:
     void Paint();
@@ -54,8 +56,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    platform::Canvas m_canvas;
+    Canvas m_canvas;
     QColor m_backColor;
     QColor m_foreColor;
     int m_borderStyle = 1;
 };
+
+} // namespace platform

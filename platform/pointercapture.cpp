@@ -1,4 +1,4 @@
-#include "pointertarget.h"
+#include "pointercapture.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -15,6 +15,7 @@ public:
     QPointer<QWidget> widget;
     Qt::MouseButton button = Qt::NoButton;
     QPointF origin; // global position of the target's local origin at the press
+    bool forwarding = false; // the ending release is on its way through the widget system
 
     bool eventFilter(QObject *receiver, QEvent *event) override;
     void end()
@@ -24,6 +25,9 @@ public:
         button = Qt::NoButton;
         qApp->removeEventFilter(this);
     }
+
+private:
+    void forward(QObject *window, QEvent *event);
 };
 
 Capture &capture()
@@ -32,12 +36,26 @@ Capture &capture()
     return c;
 }
 
-bool Capture::eventFilter(QObject *, QEvent *event)
+// The widget system keeps its own record of the pressed widget, which decides
+// where later moves go and when the pointer's shape follows the widget under
+// it; only the release that reaches the window clears it. So the release that
+// ends the capture still goes its way through the window, and the copy that
+// would reach a widget is held back, as the capture delivers it.
+void Capture::forward(QObject *window, QEvent *event)
+{
+    forwarding = true;
+    QCoreApplication::sendEvent(window, event);
+    forwarding = false;
+}
+
+bool Capture::eventFilter(QObject *receiver, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress
         && type != QEvent::MouseButtonDblClick)
         return false;
+    if (forwarding)
+        return receiver->isWidgetType();
     auto *mouse = static_cast<QMouseEvent *>(event);
     // Moves the widget system makes up itself (after a widget hides, say)
     // are no pointer movement.
@@ -58,8 +76,14 @@ bool Capture::eventFilter(QObject *, QEvent *event)
     if (!released)
         return true; // other buttons belong to the captured target's gesture
     const Qt::MouseButton b = button;
+    const QPointF global = mouse->globalPosition();
+    const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+    const QPointer<QWidget> alive = widget;
+    if (type == QEvent::MouseButtonRelease && receiver->isWindowType())
+        forward(receiver, event);
     end();
-    t->capturedRelease(b, mouse->modifiers(), local, mouse->globalPosition());
+    if (alive)
+        t->capturedRelease(b, modifiers, local, global);
     // A press that arrives after a release we never saw starts afresh.
     return type == QEvent::MouseButtonRelease;
 }

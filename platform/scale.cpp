@@ -8,24 +8,13 @@ namespace platform {
 
 double twipsPerUnit(int scaleMode, Qt::Orientation axis)
 {
-    const bool horizontal = axis == Qt::Horizontal;
     switch (scaleMode) {
     case Twips:
         return 1.0;
-    case Points:
-        return 20.0;
     case Pixels:
-        return horizontal ? Screen::TwipsPerPixelX() : Screen::TwipsPerPixelY();
-    case Characters:
-        return horizontal ? 120.0 : 240.0;
-    case Inches:
-        return 1440.0;
-    case Millimeters:
-        return 1440.0 / 25.4;
-    case Centimeters:
-        return 1440.0 / 2.54;
+        return axis == Qt::Horizontal ? Screen::TwipsPerPixelX() : Screen::TwipsPerPixelY();
     default:
-        fail(QStringLiteral("Invalid property value: scale mode %1").arg(scaleMode));
+        fail(QStringLiteral("there is no scale mode %1: a surface measures in twips (1) or pixels (3)").arg(scaleMode));
     }
 }
 

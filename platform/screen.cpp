@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace platform {
+
 namespace Screen {
 
 namespace {
@@ -67,3 +69,5 @@ Control *ActiveControl()
 }
 
 } // namespace Screen
+
+} // namespace platform

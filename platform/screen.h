@@ -1,5 +1,7 @@
 #pragma once
 
+namespace platform {
+
 class Control;
 
 // The screen's metrics and the program-wide pointer, in the form layer's terms.
@@ -21,3 +23,5 @@ void setMousePointer(int pointer);
 Control *ActiveControl();
 
 } // namespace Screen
+
+} // namespace platform

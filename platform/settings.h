@@ -8,9 +8,11 @@ class QSettings;
 // The per-user settings store, addressed by application, section and key.
 namespace platform {
 
-// Stores a text; an error when the store refuses the write.
+// Stores a text; an error when the store refuses the write or has no place
+// (no usable home directory). A store file that cannot be read is kept
+// beside it with the suffix ".unreadable" and the store starts anew.
 void SaveSetting(const QString &application, const QString &section, const QString &key, const QString &text);
-// The stored text, else `fallback`.
+// The stored text, else `fallback` (also when the store has no place).
 QString GetSetting(const QString &application, const QString &section, const QString &key,
                    const QString &fallback = {});
 
@@ -26,8 +28,10 @@ public:
     void commit();
 };
 
-// Where the store lives: the platform's native per-user store unless a file
-// is set here (tests point it at a file of their own; empty restores).
+// Where the store lives: the per-user store, a file named after the
+// application in the organisation's folder of the user's configuration
+// directory, unless a file is set here (tests point it at a file of their
+// own; empty restores).
 void setSettingsFile(const QString &path);
 
 } // namespace platform

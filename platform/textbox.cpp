@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace platform {
+
 TextBox::TextBox(QWidget *parent)
     : Control(parent)
     , m_edit(new QLineEdit(this))
@@ -33,3 +35,5 @@ void TextBox::resizeEvent(QResizeEvent *)
 {
     m_edit->setGeometry(rect());
 }
+
+} // namespace platform

@@ -4,6 +4,8 @@
 
 class QLineEdit;
 
+namespace platform {
+
 // A one-line text box; `Locked` makes it read-only. It shows no context menu
 // of its own: the form decides what a right-button release does.
 class TextBox : public Control {
@@ -19,6 +21,7 @@ public:
     bool Locked() const;
     void setLocked(bool locked);
     QString accessibleValue() const override { return Text(); }
+    bool accessibleValueIsText() const override { return true; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -27,3 +30,5 @@ protected:
 private:
     QLineEdit *m_edit;
 };
+
+} // namespace platform

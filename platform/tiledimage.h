@@ -51,4 +51,10 @@ private:
     int m_lastTile = -1;
 };
 
+// The empty picture, as loading a picture from no file gives it.
+inline TiledImage LoadPicture()
+{
+    return TiledImage();
+}
+
 } // namespace platform

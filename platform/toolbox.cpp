@@ -3,11 +3,13 @@
 #include "errors.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
-using platform::fail;
+namespace platform {
 
 namespace {
 QString keyText(const QVariant &key)
@@ -24,6 +26,8 @@ Toolbox::Toolbox(QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->addStretch(1);
+    // Screen readers announce it as the bar of tools that it is.
+    setAccessibleName(QStringLiteral("Toolbox"));
 }
 
 Toolbox::~Toolbox() = default;
@@ -33,7 +37,7 @@ Toolbox::Bar *Toolbox::Bars::Add(const QVariant &key, const QVariant &, const QS
     const QString k = keyText(key);
     for (const auto &bar : m_owner->m_bars) {
         if (!k.isEmpty() && bar->m_key == k)
-            fail(QStringLiteral("A bar with the key '%1' exists already").arg(k));
+            fail(QStringLiteral("the toolbox has a bar with the key \"%1\" already").arg(k));
     }
     auto bar = std::unique_ptr<Bar>(new Bar(m_owner));
     bar->m_key = k;
@@ -63,7 +67,7 @@ Toolbox::Bar *Toolbox::Bars::Item(const QVariant &key) const
         if (bar->m_key == k)
             return bar.get();
     }
-    fail(QStringLiteral("No bar with the key '%1'").arg(k));
+    fail(QStringLiteral("the toolbox has no bar with the key \"%1\"").arg(k));
 }
 
 int Toolbox::Bars::Count() const
@@ -82,13 +86,13 @@ Toolbox::Item *Toolbox::Items::Add(const QVariant &key, const QVariant &, const 
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the items, a click leaves the focus where it is.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setAccessibleName(caption);
+    button->installEventFilter(owner);
     item->m_button = button;
     const Item *raw = item.get();
-    QObject::connect(button, &QToolButton::clicked, owner, [owner, raw] {
-        platform::dispatch(QStringLiteral("lstToolbox_ItemClick"), [&] { emit owner->ItemClick(raw); });
-    });
+    QObject::connect(button, &QToolButton::clicked, owner, [owner, raw] { emit owner->ItemClick(raw); });
     m_bar->m_layout->addWidget(button);
     m_bar->m_entries.push_back(std::move(item));
     return m_bar->m_entries.back().get();
@@ -97,6 +101,51 @@ Toolbox::Item *Toolbox::Items::Add(const QVariant &key, const QVariant &, const 
 int Toolbox::Items::Count() const
 {
     return int(m_bar->m_entries.size());
+}
+
+bool Toolbox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const std::vector<const Item *> items = allItems();
+    const auto at = std::find_if(items.begin(), items.end(), [&](const Item *item) { return item->button() == watched; });
+    if (at == items.end())
+        return false;
+    const int count = int(items.size());
+    const int index = int(at - items.begin());
+    int to = index;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        (*at)->button()->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        to = (index + count - 1) % count;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        to = (index + 1) % count;
+        break;
+    case Qt::Key_Home:
+        to = 0;
+        break;
+    case Qt::Key_End:
+        to = count - 1;
+        break;
+    default:
+        return false; // Space clicks the item as it does any button
+    }
+    items[size_t(to)]->button()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QString Toolbox::handlerName(const char *event) const
+{
+    return QStringLiteral("%1_%2").arg(m_name.isEmpty() ? QStringLiteral("Toolbox") : m_name, QLatin1String(event));
 }
 
 std::vector<const Toolbox::Item *> Toolbox::allItems() const
@@ -108,3 +157,5 @@ std::vector<const Toolbox::Item *> Toolbox::allItems() const
     }
     return items;
 }
+
+} // namespace platform

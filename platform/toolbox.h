@@ -9,6 +9,8 @@
 class QToolButton;
 class QVBoxLayout;
 
+namespace platform {
+
 // A toolbox of titled bars holding items. Each item has a key, which is what
 // a click on it reports, and a caption, which is what the user sees. Items
 // appear in the order they were added.
@@ -78,14 +80,27 @@ public:
     ~Toolbox() override;
 
     Bars &BarsOf() { return m_barsAccess; }
+    const QString &Name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    // The name under which the error report names a handler of one of the
+    // toolbox's notifications: the toolbox's name and the notification's.
+    QString handlerName(const char *event) const;
     // The items in the order shown, for whoever needs to find one.
     std::vector<const Item *> allItems() const;
 
 signals:
     void ItemClick(const Toolbox::Item *item);
 
+protected:
+    // The arrow keys, Home and End move among the items; Enter and Space
+    // click the item with the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Bars m_barsAccess;
+    QString m_name;
     std::vector<std::unique_ptr<Bar>> m_bars;
     QVBoxLayout *m_layout;
 };
+
+} // namespace platform

@@ -29,8 +29,10 @@ QPixmap drawn(int side)
 
 QIcon appIcon()
 {
-    QIcon icon;
-    icon.addPixmap(drawn(32));
-    icon.addPixmap(drawn(16));
-    return icon;
+    // The installed icon theme holds the icon at every size; the drawn
+    // images stand in where it is not installed.
+    QIcon builtIn;
+    builtIn.addPixmap(drawn(32));
+    builtIn.addPixmap(drawn(16));
+    return QIcon::fromTheme(QStringLiteral("oxbeam"), builtIn);
 }

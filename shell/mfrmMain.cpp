@@ -20,8 +20,6 @@ using namespace platform;
 
 namespace {
 
-mfrmMain *theMain = nullptr;
-
 int twipsToPixelsX(float twips)
 {
     return qRound(twips / Screen::TwipsPerPixelX());
@@ -39,24 +37,29 @@ mfrmMain::mfrmMain()
     , m_lblLocation(new Label(m_picture1))
     , m_lstToolbox(new Toolbox)
 {
-    theMain = this;
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
     setWindowIcon(appIcon());
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
-    resize(twipsToPixelsX(9435), twipsToPixelsY(4605));
+    setNormalClientArea(QRectF(165, 780, 9435, 4605));
 
     // The top bar spans the frame; the toolbox takes the left edge below it.
     m_picture1->setName(QStringLiteral("Picture1"));
     m_picture1->setFixedHeight(twipsToPixelsY(375));
     m_picture1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // It only shows the readout: the focus stays in the documents and the
+    // toolbox, and screen readers find the readout where they look for one.
+    m_picture1->setFocusPolicy(Qt::NoFocus);
+    m_picture1->setAccessibleName(QStringLiteral("Bounds bar"));
+    m_picture1->setAccessibleRole(QAccessible::StatusBar);
     m_lblLocation->setName(QStringLiteral("lblLocation"));
     m_lblLocation->Move(120, 120);
     m_lblLocation->setAutoSize(true);
     m_lblLocation->setAccessibleName(QStringLiteral("Bounds of the selection"));
 
+    m_lstToolbox->setName(QStringLiteral("lstToolbox"));
     m_lstToolbox->setFixedWidth(twipsToPixelsX(2760));
     m_lstToolbox->setFrameShape(QFrame::StyledPanel);
-    QFont toolboxFont(QStringLiteral("MS Sans Serif"));
+    QFont toolboxFont(QStringLiteral("Sans Serif"));
     toolboxFont.setPointSizeF(8.25);
     m_lstToolbox->setFont(toolboxFont);
 
@@ -73,19 +76,43 @@ mfrmMain::mfrmMain()
     setWorkspace(workspace);
 
     buildMenus();
-    connect(m_lstToolbox, &Toolbox::ItemClick, this, &mfrmMain::lstToolbox_ItemClick);
-    connect(this, &MdiFrame::Load, this, &mfrmMain::MDIForm_Load);
+    connect(m_lstToolbox, &Toolbox::ItemClick, this,
+            guarded(m_lstToolbox->handlerName("ItemClick"),
+                    [this](const Toolbox::Item *item) { lstToolbox_ItemClick(item); }));
+    connect(this, &MdiFrame::Load, this, guarded(handlerName("Load"), [this] { Frame_Load(); }));
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this,
+            guarded(handlerName("SubWindowActivated"),
+                    [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
 }
 
+// The workspace outlives this part of the window while it is torn down.
 mfrmMain::~mfrmMain()
 {
-    if (theMain == this)
-        theMain = nullptr;
+    disconnect(mdiArea(), nullptr, this, nullptr);
 }
 
-mfrmMain *mfrmMain::instance()
+frmDesign *mfrmMain::openDocument()
 {
-    return theMain;
+    auto *doc = new frmDesign;
+    auto showTools = [this](bool visible) {
+        m_picture1->setVisible(visible);
+        m_lstToolbox->setVisible(visible);
+    };
+    connect(doc, &frmDesign::loaded, this, [showTools] { showTools(true); });
+    connect(doc, &frmDesign::lastUnloading, this, [showTools] { showTools(false); });
+    // The top bar speaks of the active document only: a drag that goes on
+    // in another one (a new document opened from the keyboard meanwhile)
+    // does not write over it.
+    connect(doc, &frmDesign::readout, m_lblLocation, [this, doc](const QString &text) {
+        if (ActiveForm() == doc)
+            m_lblLocation->setCaption(text);
+    });
+    connect(doc, &frmDesign::contextMenuWanted, this,
+            guarded(QStringLiteral("mnuControl_Popup"), [this, doc] { doc->PopupMenu(m_mnuControl); }));
+    connect(doc, &frmDesign::keyboardMenuWanted, this,
+            guarded(QStringLiteral("mnuControl_Popup"), [this, doc](Control *at) { doc->PopupMenu(m_mnuControl, at); }));
+    doc->Show();
+    return doc;
 }
 
 void mfrmMain::buildMenus()
@@ -95,9 +122,8 @@ void mfrmMain::buildMenus()
         QAction *action = menu->addAction(caption);
         action->setShortcut(shortcut);
         if (handler) {
-            connect(action, &QAction::triggered, this, [this, handler, handlerName] {
-                dispatch(QLatin1String(handlerName), [&] { (this->*handler)(); });
-            });
+            connect(action, &QAction::triggered, this,
+                    guarded(QLatin1String(handlerName), [this, handler] { (this->*handler)(); }));
         }
         return action;
     };
@@ -115,15 +141,17 @@ void mfrmMain::buildMenus()
 
     // Never on the menu bar; its Delete entry's shortcut works all the same.
     m_mnuControl = new QMenu(QStringLiteral("Control RightClick Menu"), this);
+    // Screen readers name an open menu by its window's title.
+    m_mnuControl->setWindowTitle(m_mnuControl->title());
     m_mnuControlDelete = command(m_mnuControl, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
                                  &mfrmMain::mnuControlDelete_Click, "mnuControlDelete_Click");
     addAction(m_mnuControlDelete);
 }
 
-void mfrmMain::MDIForm_Load()
+void mfrmMain::Frame_Load()
 {
     BuildToolbox();
-    (new frmDesign)->Show();
+    openDocument();
 }
 
 void mfrmMain::BuildToolbox()
@@ -140,7 +168,7 @@ void mfrmMain::BuildToolbox()
 
 void mfrmMain::mnuFileNew_Click()
 {
-    (new frmDesign)->Show();
+    openDocument();
 }
 
 // With no document open, the commands that act on one have nothing to do.
@@ -154,6 +182,24 @@ void mfrmMain::mnuControlDelete_Click()
 {
     if (Form *form = ActiveForm())
         callMember(form, "DeleteCtrl");
+}
+
+// The top bar speaks of the active document: when another one becomes
+// active, it shows that document's selection, or nothing.
+void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
+{
+    auto *doc = window ? qobject_cast<frmDesign *>(window->widget()) : nullptr;
+    // No active window while the frame itself is inactive: the documents
+    // are still there.
+    if (!doc && !isActiveWindow())
+        return;
+    if (doc == m_readoutDocument)
+        return;
+    m_readoutDocument = doc;
+    if (doc)
+        doc->showSelectionReadout();
+    else
+        m_lblLocation->setCaption(QString());
 }
 
 void mfrmMain::lstToolbox_ItemClick(const Toolbox::Item *item)

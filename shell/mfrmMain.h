@@ -3,27 +3,35 @@
 #include "platform/mdiframe.h"
 #include "platform/toolbox.h"
 
+#include <QPointer>
+
+namespace platform {
 class Label;
 class PictureBox;
+}
+class frmDesign;
 class QAction;
 class QMenu;
+class QMdiSubWindow;
 
 // The editor's main window: the toolbox of control kinds on the left, the top
 // bar with the bounds label, the File menu, and the hidden menu that the
 // documents open as their controls' context menu. It holds no document
 // state: commands go to the active document by member name.
-class mfrmMain : public MdiFrame {
+class mfrmMain : public platform::MdiFrame {
     Q_OBJECT
 
 public:
     mfrmMain();
     ~mfrmMain() override;
 
-    static mfrmMain *instance();
+    // Creates a design document, connects what it asks of the main window,
+    // and shows it.
+    frmDesign *openDocument();
 
-    PictureBox *Picture1() const { return m_picture1; }
-    Label *lblLocation() const { return m_lblLocation; }
-    Toolbox *lstToolbox() const { return m_lstToolbox; }
+    platform::PictureBox *Picture1() const { return m_picture1; }
+    platform::Label *lblLocation() const { return m_lblLocation; }
+    platform::Toolbox *lstToolbox() const { return m_lstToolbox; }
     QMenu *mnuFile() const { return m_mnuFile; }
     QMenu *mnuControl() const { return m_mnuControl; }
     QAction *mnuFileNew() const { return m_mnuFileNew; }
@@ -34,17 +42,20 @@ public:
     QAction *mnuControlDelete() const { return m_mnuControlDelete; }
 
 private:
-    void MDIForm_Load();
+    void Frame_Load();
     void BuildToolbox();
     void buildMenus();
     void mnuFileNew_Click();
     void mnuFileClose_Click();
     void mnuControlDelete_Click();
-    void lstToolbox_ItemClick(const Toolbox::Item *item);
+    void lstToolbox_ItemClick(const platform::Toolbox::Item *item);
+    void activeDocumentChanged(QMdiSubWindow *window);
 
-    PictureBox *m_picture1;
-    Label *m_lblLocation;
-    Toolbox *m_lstToolbox;
+    platform::PictureBox *m_picture1;
+    platform::Label *m_lblLocation;
+    platform::Toolbox *m_lstToolbox;
+    // The document whose selection the top bar shows.
+    QPointer<frmDesign> m_readoutDocument;
     QMenu *m_mnuFile = nullptr;
     QMenu *m_mnuControl = nullptr;
     QAction *m_mnuFileNew = nullptr;

@@ -6,7 +6,9 @@
 #include "platform/members.h"
 #include "platform/numbers.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QKeyEvent>
 
 using namespace platform;
 
@@ -35,6 +37,9 @@ void CControlSizer::drawBox(const EdgeRect &box)
 
 void CControlSizer::BeginDrag(int32_t x, int32_t y)
 {
+    // Escape gives the drag up wherever the keyboard focus is.
+    qApp->installEventFilter(this);
+    m_dragCancelled = false;
     HideHandles();
     DrawOutline(false);
     m_dragging = true;
@@ -73,14 +78,7 @@ void CControlSizer::DrawOutline(bool EraseOnly)
 void CControlSizer::ApplyOutline()
 {
     EdgeRect &r = m_outlineRect;
-    if (r.Bottom < r.Top)
-        std::swap(r.Bottom, r.Top);
-    if (r.Right < r.Left)
-        std::swap(r.Right, r.Left);
-    if (subtracted(r.Right, r.Left) < 1)
-        r.Right = added(r.Left, 1);
-    if (subtracted(r.Bottom, r.Top) < 1)
-        r.Bottom = added(r.Top, 1);
+    geometry::normalise(r);
     Control *c = m_attachedControl;
     step([&] { setMember(c, "Left", r.Left); });
     step([&] { setMember(c, "Top", r.Top); });
@@ -90,10 +88,33 @@ void CControlSizer::ApplyOutline()
 
 void CControlSizer::EndDrag()
 {
+    qApp->removeEventFilter(this);
+    if (std::exchange(m_dragCancelled, false))
+        return;
     DrawOutline(true);
     m_dragging = false;
     ApplyOutline();
     AttachControl(m_attachedControl);
+}
+
+void CControlSizer::CancelDrag()
+{
+    if (!m_dragging)
+        return;
+    DrawOutline(true);
+    m_dragging = false;
+    m_dragCancelled = true;
+    AttachControl(m_attachedControl);
+    if (m_attachedControl)
+        emit boundsSettled(m_attachedControl);
+}
+
+bool CControlSizer::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape || !m_dragging)
+        return false;
+    CancelDrag(); // guards every step of its own
+    return true;
 }
 
 void CControlSizer::handleMouseDown(float x, float y)
@@ -108,28 +129,25 @@ void CControlSizer::handleMouseUp()
     EndDrag();
 }
 
-float CControlSizer::gridStepX() const
+namespace {
+// Pixels to the form's units along one axis, the form's scale read afresh.
+float formLength(Form *form, Qt::Orientation axis, float pixels)
 {
-    return must(m_boundForm)->ScaleX(float(m_gridSize), 3, m_boundForm->ScaleMode());
+    Form *f = must(form);
+    return axis == Qt::Horizontal ? f->ScaleX(pixels, 3, f->ScaleMode()) : f->ScaleY(pixels, 3, f->ScaleMode());
+}
+} // namespace
+
+float CControlSizer::gridStep(Qt::Orientation axis) const
+{
+    return formLength(m_boundForm, axis, float(m_gridSize));
 }
 
-float CControlSizer::gridStepY() const
+int32_t CControlSizer::snapped(Qt::Orientation axis, int32_t base, float pointer, float step) const
 {
-    return must(m_boundForm)->ScaleY(float(m_gridSize), 3, m_boundForm->ScaleMode());
-}
-
-int32_t CControlSizer::snappedX(int32_t base, float pointerX, float step) const
-{
-    const float p = toSingle(double(m_dragStartX) - double(pointerX));
-    const float d = must(m_boundForm)->ScaleX(p, 3, m_boundForm->ScaleMode());
-    return geometry::snapEdge(base, d, step);
-}
-
-int32_t CControlSizer::snappedY(int32_t base, float pointerY, float step) const
-{
-    const float p = toSingle(double(m_dragStartY) - double(pointerY));
-    const float d = must(m_boundForm)->ScaleY(p, 3, m_boundForm->ScaleMode());
-    return geometry::snapEdge(base, d, step);
+    const int32_t start = axis == Qt::Horizontal ? m_dragStartX : m_dragStartY;
+    const float p = toSingle(double(start) - double(pointer));
+    return geometry::snapEdge(base, formLength(m_boundForm, axis, p), step);
 }
 
 void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
@@ -146,10 +164,10 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
         step([&] { DrawOutline(true); });
         float stepX = 0;
         float stepY = 0;
-        step([&] { stepX = gridStepX(); });
-        step([&] { stepY = gridStepY(); });
-        step([&] { m_outlineRect.Left = snappedX(m_controlRect.Left, x, stepX); });
-        step([&] { m_outlineRect.Top = snappedY(m_controlRect.Top, y, stepY); });
+        step([&] { stepX = gridStep(Qt::Horizontal); });
+        step([&] { stepY = gridStep(Qt::Vertical); });
+        step([&] { m_outlineRect.Left = snapped(Qt::Horizontal, m_controlRect.Left, x, stepX); });
+        step([&] { m_outlineRect.Top = snapped(Qt::Vertical, m_controlRect.Top, y, stepY); });
         step([&] { m_outlineRect.Right = toInt32(double(m_outlineRect.Left) + double(getSingle(m_attachedControl, "Width"))); });
         step([&] { m_outlineRect.Bottom = toInt32(double(m_outlineRect.Top) + double(getSingle(m_attachedControl, "Height"))); });
         step([&] { DrawOutline(false); });
@@ -165,17 +183,18 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
     // as the move handle's does.
     EdgeRect next = m_outlineRect;
     if (entry.horizontal != HorizontalEdge::None) {
-        const float stepX = gridStepX();
+        const float stepX = gridStep(Qt::Horizontal);
         if (snapsOn(stepX)) {
             const bool left = entry.horizontal == HorizontalEdge::Left;
-            (left ? next.Left : next.Right) = snappedX(left ? m_controlRect.Left : m_controlRect.Right, x, stepX);
+            (left ? next.Left : next.Right) =
+                snapped(Qt::Horizontal, left ? m_controlRect.Left : m_controlRect.Right, x, stepX);
         }
     }
     if (entry.vertical != VerticalEdge::None) {
-        const float stepY = gridStepY();
+        const float stepY = gridStep(Qt::Vertical);
         if (snapsOn(stepY)) {
             const bool top = entry.vertical == VerticalEdge::Top;
-            (top ? next.Top : next.Bottom) = snappedY(top ? m_controlRect.Top : m_controlRect.Bottom, y, stepY);
+            (top ? next.Top : next.Bottom) = snapped(Qt::Vertical, top ? m_controlRect.Top : m_controlRect.Bottom, y, stepY);
         }
     }
     DrawOutline(true);

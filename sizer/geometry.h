@@ -1,5 +1,6 @@
 #pragma once
 
+#include "edgerect.h"
 #include "handles.h"
 
 #include <cstdint>
@@ -19,5 +20,10 @@ double handlePlace(handles::Place place, float edge, float size, float handle, i
 // multiple of the grid step. `displacement` is the press point minus the
 // pointer, already in form units.
 int32_t snapEdge(int32_t baseEdge, float displacement, float step);
+
+// Turns a drag's outline into the bounds it gives the control, step by
+// step in place: edges that crossed are exchanged, then each side keeps at
+// least one unit. A side beyond 32 bits is an error, after the exchanges.
+void normalise(EdgeRect &outline);
 
 } // namespace geometry

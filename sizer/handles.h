@@ -48,4 +48,8 @@ inline constexpr std::array<Entry, Count> table = {{
 // its name for screen readers.
 inline constexpr const std::array<Entry, Count> &table = detail::table;
 
+// The Tag of every handle: a control whose Tag holds this text is a handle
+// and not one of the user's controls.
+inline constexpr const char *tag = "KRVDragHandle";
+
 } // namespace handles

@@ -14,7 +14,6 @@ using namespace platform;
 namespace {
 
 constexpr const char *words[] = {"Left", "Top", "Width", "Height"};
-const QString handleTag = QStringLiteral("KRVDragHandle");
 
 QString applicationTitle()
 {
@@ -37,12 +36,12 @@ void CControlSizer::SaveControls()
 {
     Form *form = m_boundForm;
     if (!form)
-        fail(QStringLiteral("Object variable not set: the sizer is bound to no form"));
+        fail(QStringLiteral("the sizer is bound to no form whose controls it could save"));
     SettingsSession session;
     const int count = form->Controls().Count();
     for (int i = 0; i < count; ++i) {
         const Control *control = form->Controls().Item(i);
-        if (control->Tag().contains(handleTag))
+        if (control->Tag().contains(QLatin1String(handles::tag)))
             continue;
         for (const char *word : words) {
             const QString text = singleToStoreText(getMember(control, word).toFloat());
@@ -63,7 +62,7 @@ void CControlSizer::LoadControls()
     for (int i = 0; i < count; ++i) {
         Control *control = nullptr;
         step([&] { control = form->Controls().Item(i); });
-        if (!control || stepCondition([&] { return control->Tag().contains(handleTag); }))
+        if (!control || stepCondition([&] { return control->Tag().contains(QLatin1String(handles::tag)); }))
             continue;
         for (const char *word : words) {
             step([&] {

@@ -8,10 +8,15 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QSet>
+#include <QTimer>
 #include <QToolButton>
+
+using namespace platform;
 
 Q_DECLARE_METATYPE(QAccessible::Role)
 
@@ -59,7 +64,10 @@ private slots:
                                    entry("Label", QAccessible::Button), entry("Button", QAccessible::Button),
                                    entry("Picture", QAccessible::Button)};
         QCOMPARE(shown, expected);
-        QVERIFY(childrenOf(of(editor.main()->lstToolbox())).contains(entry("Controls", QAccessible::StaticText)));
+        QAccessibleInterface *toolbox = of(editor.main()->lstToolbox());
+        QCOMPARE(toolbox->role(), QAccessible::ToolBar);
+        QCOMPARE(toolbox->text(QAccessible::Name), QStringLiteral("Toolbox"));
+        QVERIFY(childrenOf(toolbox).contains(entry("Controls", QAccessible::StaticText)));
     }
 
     // Through the accessible press action, as a screen reader user would.
@@ -123,6 +131,13 @@ private slots:
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         input::click(pict, input::centre(pict));
         QCOMPARE(readout->text(QAccessible::Value), QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
+        QAccessibleTextInterface *text = readout->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
+        QCOMPARE(text->text(0, 4), QStringLiteral("Left"));
+        QAccessibleInterface *bar = of(editor.main()->Picture1());
+        QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Bounds bar"));
+        QCOMPARE(bar->role(), QAccessible::StatusBar);
     }
 
     void controls_data()
@@ -132,11 +147,12 @@ private slots:
         QTest::addColumn<int>("member");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QAccessible::Role>("role");
-        QTest::newRow("picture box") << "" << "Pict" << 0 << "Pict(0)" << QAccessible::Graphic;
-        QTest::newRow("text box") << "TextBox" << "TextBox" << 0 << "TextBox(0)" << QAccessible::EditableText;
-        QTest::newRow("button") << "Button" << "Button" << 0 << "Button(0)" << QAccessible::Button;
-        QTest::newRow("label") << "Label" << "Text" << 0 << "Text(0)" << QAccessible::StaticText;
-        QTest::newRow("picture box made at run time") << "Picture" << "Pict" << 1 << "Pict(1)" << QAccessible::Graphic;
+        QTest::newRow("picture box") << "" << "Pict" << 0 << "Picture 0" << QAccessible::Graphic;
+        QTest::newRow("text box") << "TextBox" << "TextBox" << 0 << "Text box 0" << QAccessible::EditableText;
+        QTest::newRow("button") << "Button" << "Button" << 0 << "Button 0" << QAccessible::Button;
+        QTest::newRow("label") << "Label" << "Text" << 0 << "Label 0" << QAccessible::StaticText;
+        QTest::newRow("picture box made at run time") << "Picture" << "Pict" << 1 << "Picture 1" << QAccessible::Graphic;
+        QTest::newRow("button made at run time") << "Button" << "Button" << 1 << "Button 1" << QAccessible::Button;
     }
 
     void controls()
@@ -151,11 +167,104 @@ private slots:
         for (int placed = 0; !caption.isEmpty() && placed <= member; ++placed)
             editor.clickToolboxItem(caption);
         Control *control = doc->Member(pool, member);
-        QAccessibleInterface *shown = of(control);
+        if (caption.isEmpty())
+            input::click(control, QPoint(3, 3));
+        // The one node of the control is the widget that takes its focus.
+        QAccessibleInterface *shown = of(control->accessibleNode());
         QCOMPARE(shown->text(QAccessible::Name), name);
         QCOMPARE(shown->role(), role);
         QVERIFY(!shown->state().invisible);
+        QVERIFY(shown->state().selectable);
+        QVERIFY(shown->state().selected);
+        QCOMPARE(shown->childCount(), 0);
         QCOMPARE(shown->parent()->object(), doc);
+        QCOMPARE(childrenOf(of(doc)).count(entry(name, role)), 1);
+        QCOMPARE(of(doc)->child(of(doc)->indexOfChild(shown))->object(), shown->object());
+        if (control->accessibleNode()->focusPolicy() != Qt::NoFocus) {
+            control->SetFocus();
+            QVERIFY(shown->state().focused);
+        }
+        editor.sizer()->HideHandles();
+        QVERIFY(!shown->state().selected);
+    }
+
+    // A label selected from the keyboard is the one node said to have the
+    // focus, which its document holds for it.
+    void labelFocusedForItsDocument()
+    {
+        Editor editor;
+        editor.clickToolboxItem(QStringLiteral("Label"));
+        Control *label = editor.document()->Member(QStringLiteral("Text"), 0);
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        pict->SetFocus();
+        input::key(editor.main(), Qt::Key_Tab);
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
+        QVERIFY(!of(label)->state().focused);
+        input::key(editor.main(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(editor.sizer()->AttachedControl(), label);
+        QCOMPARE(QApplication::focusWidget(), editor.document());
+        QVERIFY(of(label)->state().focused);
+        QVERIFY(!of(editor.document())->state().focused);
+        input::key(editor.main(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(!of(label)->state().focused);
+    }
+
+    // Each control once: no unnamed inner widget beside its control.
+    void eachControlOnce()
+    {
+        Editor editor;
+        for (const char *caption : {"TextBox", "Label", "Button", "Button", "Picture"})
+            editor.clickToolboxItem(QLatin1String(caption));
+        QAccessibleInterface *doc = of(editor.document());
+        QStringList names;
+        for (int i = 0; i < doc->childCount(); ++i) {
+            names << doc->child(i)->text(QAccessible::Name);
+            QCOMPARE(doc->child(i)->childCount(), 0);
+        }
+        QCOMPARE(names.size(), QSet<QString>(names.begin(), names.end()).size());
+        QVERIFY(!names.contains(QString()));
+        QCOMPARE(doc->text(QAccessible::Name), QString()); // said by its window
+    }
+
+    void documentsNamed()
+    {
+        Editor editor;
+        frmDesign *first = editor.document();
+        editor.main()->mnuFileNew()->trigger();
+        frmDesign *second = editor.document();
+        QVERIFY(first != second);
+        QVERIFY(first->Caption().isEmpty());
+        const QString firstName = of(first->subWindow())->text(QAccessible::Name);
+        const QString secondName = of(second->subWindow())->text(QAccessible::Name);
+        QVERIFY(firstName.startsWith(QLatin1String("Design document ")));
+        QCOMPARE(secondName, QStringLiteral("Design document %1").arg(firstName.mid(16).toInt() + 1));
+        QCOMPARE(of(first->subWindow())->role(), QAccessible::Window);
+        QCOMPARE(childrenOf(of(first->subWindow())).size(), 1);
+    }
+
+    // Open, the context menu hangs in the tree under the main window.
+    void contextMenuInTree()
+    {
+        Editor editor;
+        QMenu *menu = editor.main()->mnuControl();
+        QAccessibleInterface *main = of(editor.main());
+        QVERIFY(main->indexOfChild(of(menu)) < 0);
+        int during = -1;
+        connect(
+            menu, &QMenu::aboutToShow, menu,
+            [&] {
+                QTimer::singleShot(0, menu, [&] {
+                    during = main->indexOfChild(of(menu));
+                    QVERIFY(during >= 0);
+                    QCOMPARE(main->child(during)->object(), menu);
+                    menu->close();
+                });
+            },
+            Qt::SingleShotConnection);
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        editor.document()->PopupMenu(menu, pict);
+        QVERIFY(during >= 0);
+        QVERIFY(main->indexOfChild(of(menu)) < 0);
     }
 
     void handles_data()
@@ -169,7 +278,7 @@ private slots:
             QTest::newRow(handles::table[size_t(id)].name) << id << QString::fromLatin1(names[id]);
     }
 
-    // Hidden until a control is selected, then announced as grips.
+    // Hidden until a control is selected, then shown as pictures by name.
     void handles()
     {
         QFETCH(int, id);
@@ -178,7 +287,7 @@ private slots:
         PictureBox *handle = editor.sizer()->handle(handles::Id(id));
         QAccessibleInterface *shown = of(handle);
         QCOMPARE(shown->text(QAccessible::Name), name);
-        QCOMPARE(shown->role(), QAccessible::Grip);
+        QCOMPARE(shown->role(), QAccessible::Graphic);
         QVERIFY(shown->state().invisible);
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         input::click(pict, input::centre(pict));

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace platform;
+
 // Where the sizer puts its handles around a selected control, at 15 twips
 // per pixel: resize handles of 120 twips, the move handle of 240, a gap of 45.
 class AttachControlTest : public QObject {

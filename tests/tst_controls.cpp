@@ -1,4 +1,5 @@
 #include "fails.h"
+#include "screenpixels.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -137,8 +140,6 @@ private slots:
         QTest::newRow("twips-to-pixels") << 120.0f << 1 << 3 << 8.0f;
         QTest::newRow("move-handle") << 16.0f << 3 << 1 << 240.0f;
         QTest::newRow("fraction-of-pixel") << 7.5f << 1 << 3 << 0.5f;
-        QTest::newRow("inch-to-pixels") << 1.0f << 5 << 3 << 96.0f;
-        QTest::newRow("points-to-twips") << 1.0f << 2 << 1 << 20.0f;
         QTest::newRow("same-mode") << 2872.5f << 1 << 1 << 2872.5f;
     }
     void scaleConversions()
@@ -150,6 +151,29 @@ private slots:
         ArrayForm form;
         QCOMPARE(form.ScaleX(value, from, to), expected);
         QCOMPARE(form.ScaleY(value, from, to), expected);
+    }
+
+    // A surface measures in twips or pixels; every other mode is refused,
+    // as the surface's mode and on either side of a conversion.
+    void otherScaleModesAreRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("user") << 0;
+        QTest::newRow("points") << 2;
+        QTest::newRow("characters") << 4;
+        QTest::newRow("inches") << 5;
+        QTest::newRow("millimetres") << 6;
+        QTest::newRow("centimetres") << 7;
+        QTest::newRow("unknown") << 99;
+    }
+    void otherScaleModesAreRefused()
+    {
+        QFETCH(int, mode);
+        ArrayForm form;
+        QVERIFY(fails([&] { form.setScaleMode(mode); }));
+        QCOMPARE(form.ScaleMode(), 1);
+        QVERIFY(fails([&] { form.ScaleX(1, mode, 3); }));
+        QVERIFY(fails([&] { form.ScaleY(1, 3, mode); }));
     }
 
     void scaleModeAndScaleSize()
@@ -249,11 +273,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("className");
-        QTest::newRow("picture-box") << QStringLiteral("PictureBox") << QByteArray("PictureBox");
-        QTest::newRow("text-box") << QStringLiteral("TextBox") << QByteArray("TextBox");
-        QTest::newRow("command-button") << QStringLiteral("CommandButton") << QByteArray("CommandButton");
-        QTest::newRow("label") << QStringLiteral("Label") << QByteArray("Label");
-        QTest::newRow("library-prefix") << QStringLiteral("VB.PictureBox") << QByteArray("PictureBox");
+        QTest::newRow("picture-box") << QStringLiteral("PictureBox") << QByteArray("platform::PictureBox");
+        QTest::newRow("text-box") << QStringLiteral("TextBox") << QByteArray("platform::TextBox");
+        QTest::newRow("command-button") << QStringLiteral("CommandButton") << QByteArray("platform::CommandButton");
+        QTest::newRow("label") << QStringLiteral("Label") << QByteArray("platform::Label");
     }
     void addMakesANewHiddenControl()
     {
@@ -283,6 +306,8 @@ private slots:
         QTest::newRow("name-taken-other-case") << QStringLiteral("Label") << QStringLiteral("ARR");
         QTest::newRow("no-name") << QStringLiteral("PictureBox") << QString();
         QTest::newRow("unknown-kind") << QStringLiteral("Slider") << QStringLiteral("pTL");
+        // Kinds go by this platform's own class names, with no prefix.
+        QTest::newRow("prefixed-kind") << QStringLiteral("Lib.PictureBox") << QStringLiteral("pTL");
     }
     void addFails()
     {
@@ -423,6 +448,97 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
     }
 
+    // ---- labels ----
+
+    // A caption that changes shows on the screen as a label given it at
+    // once shows it, and as the label's own painting draws it whole: nothing
+    // of the caption before stays, whether the label draws plain characters
+    // itself (from glyphs drawn once, or blended where two glyphs' ink
+    // meets) or leaves other text to the full text layout.
+    void labelShowsEveryNewCaption()
+    {
+        QWidget host;
+        host.resize(900, 80);
+        auto *changing = new Label(&host);
+        changing->setAutoSize(true);
+        changing->Move(120, 120);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList captions{
+            QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 2040 Top: 840 Height: 495 Width: 1215"),
+            // The changed run "2872" ends just before the "T" that stays,
+            // whose ink reaches left past its origin into the run.
+            QStringLiteral("Left: 2872 Top: 2085 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 3000 Top: 2160 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 120 Top: 1080 Height: 495 Width: 1215"),
+            QStringLiteral("Left: -240 Top: -120 Height: 1 Width: 607.5"),
+            QStringLiteral("Gr\u00f6\u00dfe: 12 \u00d7 7"),
+            QStringLiteral("Left: 99 Top: 0 Height: 4665 Width: 6960"),
+            QStringLiteral("ff fj Tj W/A_y r,j Left: 2872"),
+            QStringLiteral("ff fj Tj W/A_y r,j Left: 2880"),
+            QStringLiteral("fff fj Tj W/A_y r,j Left: 2880"),
+            QString(),
+            QStringLiteral("Name"),
+        };
+        for (const QString &caption : captions) {
+            changing->setCaption(caption);
+            auto *fresh = new Label(&host);
+            fresh->setAutoSize(true);
+            fresh->setCaption(caption);
+            fresh->Move(120, 720);
+            fresh->show();
+            QCOMPARE(changing->Caption(), caption);
+            QCOMPARE(changing->size(), fresh->size());
+            const QImage shown = screenPixels::screen();
+            QVERIFY2(screenPixels::of(shown, changing) == screenPixels::of(shown, fresh), qPrintable(caption));
+            const QImage whole = changing->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QVERIFY2(screenPixels::of(shown, changing) == whole, qPrintable(caption));
+            delete fresh;
+        }
+    }
+
+    // Drawn glyph by glyph, a plain caption stands where the toolkit's own
+    // label puts the same text, and is as wide to within its kerning.
+    void plainCaptionWhereTextGoes()
+    {
+        QWidget host;
+        host.resize(900, 80);
+        const QString text = QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215");
+        auto *label = new Label(&host);
+        label->setAutoSize(true);
+        label->setCaption(text);
+        label->Move(120, 120);
+        auto *reference = new QLabel(text, &host);
+        reference->setAutoFillBackground(true);
+        reference->setBackgroundRole(QPalette::Button);
+        reference->move(8, 48);
+        reference->resize(reference->sizeHint());
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage shown = screenPixels::screen();
+        auto ink = [](const QImage &image) {
+            QRect box;
+            const QRgb ground = image.pixel(0, 0);
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) != ground)
+                        box |= QRect(x, y, 1, 1);
+                }
+            }
+            return box;
+        };
+        const QRect drawn = ink(screenPixels::of(shown, label));
+        const QRect expected = ink(screenPixels::of(shown, reference));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(drawn.top(), expected.top());
+        QCOMPARE(drawn.bottom(), expected.bottom());
+        QCOMPARE(drawn.left(), expected.left());
+        QVERIFY2(std::abs(drawn.right() - expected.right()) <= 4,
+                 qPrintable(QStringLiteral("%1 against %2").arg(drawn.right()).arg(expected.right())));
+        QVERIFY(label->width() >= reference->fontMetrics().horizontalAdvance(text));
+    }
+
     // ---- screen ----
 
     void screenMetricsFromTheLogicalDpi()
@@ -485,6 +601,47 @@ private slots:
         QVERIFY(!control->isVisible());
         QVERIFY(!editor.sizer()->handlesShown());
         QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // An editing control leaves to its window exactly the keys that are
+    // shortcuts of the window's own commands, whichever they are: without
+    // such a command the line edit takes Del and Backspace as its own.
+    void keysOfTheWindowsCommandsStayTheirs_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<bool>("command");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("triggered");
+        QTest::newRow("del-as-a-command") << QKeySequence(Qt::Key_Delete) << true << QStringLiteral("abc") << 1;
+        QTest::newRow("del-in-the-text") << QKeySequence(Qt::Key_Delete) << false << QStringLiteral("ac") << 0;
+        QTest::newRow("backspace-as-a-command") << QKeySequence(Qt::Key_Backspace) << true << QStringLiteral("abc") << 1;
+        QTest::newRow("backspace-in-the-text") << QKeySequence(Qt::Key_Backspace) << false << QStringLiteral("bc") << 0;
+    }
+    void keysOfTheWindowsCommandsStayTheirs()
+    {
+        QFETCH(QKeySequence, key);
+        QFETCH(bool, command);
+        QFETCH(QString, text);
+        QFETCH(int, triggered);
+        QWidget window;
+        window.resize(200, 100);
+        auto *box = new TextBox(&window);
+        box->setGeometry(10, 10, 120, 30);
+        box->setText(QStringLiteral("abc"));
+        auto *action = new QAction(&window);
+        action->setShortcut(key);
+        if (command)
+            window.addAction(action);
+        QSignalSpy spy(action, &QAction::triggered);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->SetFocus();
+        auto *edit = box->findChild<QLineEdit *>();
+        edit->setCursorPosition(1);
+        QTest::keyClick(window.windowHandle(), key[0].key(), key[0].keyboardModifiers());
+        QCOMPARE(spy.count(), triggered);
+        QCOMPARE(box->Text(), text);
     }
 
     void popupMenuReturnsAfterTheChosenCommandRan_data()

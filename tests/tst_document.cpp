@@ -3,6 +3,7 @@
 #include "document/frmDesign.h"
 #include "platform/commandbutton.h"
 #include "platform/label.h"
+#include "platform/mdiframe.h"
 #include "platform/picturebox.h"
 #include "platform/screen.h"
 #include "platform/syscolors.h"
@@ -14,6 +15,8 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace platform;
@@ -44,6 +47,21 @@ QString wrongDot(const TiledImage &image, int step)
     }
     return {};
 }
+
+// A form of four controls in tab order, the first and third shown or not
+// and the first a tab stop or not, as a row asks.
+class FourInTabOrder : public Form {
+public:
+    FourInTabOrder(bool buttonShown, bool buttonTabStop, bool textBoxShown)
+    {
+        auto *button = designControl<CommandButton>(QStringLiteral("Button"));
+        button->setVisible(buttonShown);
+        button->setTabStop(buttonTabStop);
+        designControl<Label>(QStringLiteral("Label"));
+        designControl<TextBox>(QStringLiteral("TextBox"))->setVisible(textBoxShown);
+        designControl<PictureBox>(QStringLiteral("Picture"));
+    }
+};
 
 bool allHidden(const CControlSizer *sizer)
 {
@@ -83,11 +101,11 @@ private slots:
         QTest::addColumn<float>("left");
         QTest::addColumn<float>("top");
         QTest::addColumn<bool>("visible");
-        QTest::newRow("Pict") << QStringLiteral("Pict") << QByteArray("PictureBox") << 1920.0f << 840.0f << true;
-        QTest::newRow("TextBox") << QStringLiteral("TextBox") << QByteArray("TextBox") << 4320.0f << 2760.0f << false;
-        QTest::newRow("Button") << QStringLiteral("Button") << QByteArray("CommandButton") << 3600.0f << 960.0f
+        QTest::newRow("Pict") << QStringLiteral("Pict") << QByteArray("platform::PictureBox") << 1920.0f << 840.0f << true;
+        QTest::newRow("TextBox") << QStringLiteral("TextBox") << QByteArray("platform::TextBox") << 4320.0f << 2760.0f << false;
+        QTest::newRow("Button") << QStringLiteral("Button") << QByteArray("platform::CommandButton") << 3600.0f << 960.0f
                                 << false;
-        QTest::newRow("Text") << QStringLiteral("Text") << QByteArray("Label") << 1200.0f << 2760.0f << false;
+        QTest::newRow("Text") << QStringLiteral("Text") << QByteArray("platform::Label") << 1200.0f << 2760.0f << false;
     }
     void poolsMemberZero()
     {
@@ -138,6 +156,43 @@ private slots:
         QCOMPARE(order, (QList<Control *>{doc->Member(QStringLiteral("Button"), 0),
                                           doc->Member(QStringLiteral("TextBox"), 0),
                                           doc->Member(QStringLiteral("Pict"), 0)}));
+    }
+
+    // A document opens with the focus on its first control in tab order
+    // that can hold it: the picture box, as the button and the text box
+    // are hidden and a label never holds the focus.
+    void focusWhenADocumentOpens()
+    {
+        Editor editor;
+        QCOMPARE(Screen::ActiveControl(), editor.document()->Member(QStringLiteral("Pict"), 0));
+        input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        frmDesign *second = editor.document();
+        QCOMPARE(Screen::ActiveControl(), second->Member(QStringLiteral("Pict"), 0));
+    }
+
+    void firstInTabOrderTakesTheFocus_data()
+    {
+        QTest::addColumn<bool>("buttonShown");
+        QTest::addColumn<bool>("buttonTabStop");
+        QTest::addColumn<bool>("textBoxShown");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the-first") << true << true << true << "Button";
+        QTest::newRow("past-a-hidden-one-and-a-label") << false << true << true << "TextBox";
+        QTest::newRow("past-one-that-is-no-tab-stop") << true << false << true << "TextBox";
+        QTest::newRow("the-last") << false << true << false << "Picture";
+    }
+    void firstInTabOrderTakesTheFocus()
+    {
+        QFETCH(bool, buttonShown);
+        QFETCH(bool, buttonTabStop);
+        QFETCH(bool, textBoxShown);
+        QFETCH(QString, focused);
+        Editor editor;
+        auto *form = new FourInTabOrder(buttonShown, buttonTabStop, textBoxShown);
+        form->Show();
+        QVERIFY(Screen::ActiveControl());
+        QCOMPARE(Screen::ActiveControl()->Name(), focused);
+        form->Unload();
     }
 
     void countersStartAtZero()
@@ -312,6 +367,39 @@ private slots:
         doc->Unload();
         QCOMPARE(tagDuringUnload, QStringLiteral("unload"));
         QVERIFY(!editor.main()->lstToolbox()->isVisible());
+    }
+
+    // A document lives in any frame: what it wants of the window around it
+    // it announces, and a bare frame that listens to nothing is enough.
+    void announcesWithoutAMainWindow()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        MdiFrame frame;
+        frame.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        auto *doc = new frmDesign;
+        QSignalSpy loaded(doc, &frmDesign::loaded);
+        QSignalSpy readouts(doc, &frmDesign::readout);
+        QSignalSpy menus(doc, &frmDesign::contextMenuWanted);
+        QSignalSpy lastUnloading(doc, &frmDesign::lastUnloading);
+        doc->Show();
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(frame.ActiveForm(), doc);
+
+        input::doubleClick(doc, QPoint(300, 200));
+        QCOMPARE(readouts.count(), 1);
+        QVERIFY(readouts.first().first().toString().endsWith(QStringLiteral("Height: 4665 Width: 6960")));
+
+        doc->addControl(QStringLiteral("Button"));
+        Control *button = doc->Member(QStringLiteral("Button"), 0);
+        input::click(button, QPoint(4, 4), Qt::RightButton);
+        QCOMPARE(menus.count(), 1);
+        input::click(button, QPoint(4, 4));
+        QCOMPARE(readouts.last().first().toString(), QStringLiteral("Left: 2872.5 Top: 2085 Height: 495 Width: 1215"));
+
+        doc->Unload();
+        QCOMPARE(lastUnloading.count(), 1);
+        QCOMPARE(loaded.count(), 1);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "bounds.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -9,6 +10,8 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+
+using namespace platform;
 
 Q_DECLARE_METATYPE(handles::Id)
 
@@ -22,20 +25,10 @@ constexpr int twips = 15;
 // grid of 120 twips.
 const QRect pictBounds(1920, 840, 1215, 495);
 
-QRect boundsOf(const Control *c)
-{
-    return QRect(int(c->Left()), int(c->Top()), int(c->Width()), int(c->Height()));
-}
-
 bool boundsAreWhole(const Control *c)
 {
     return c->Left() == int(c->Left()) && c->Top() == int(c->Top()) && c->Width() == int(c->Width())
         && c->Height() == int(c->Height());
-}
-
-QList<int> edges(const EdgeRect &r)
-{
-    return {r.Left, r.Top, r.Right, r.Bottom};
 }
 
 // The pixel rectangle between the corners of a box in form units.
@@ -43,17 +36,6 @@ QRect pixelBox(const EdgeRect &r)
 {
     return QRect(QPoint(std::min(r.Left, r.Right) / twips, std::min(r.Top, r.Bottom) / twips),
                  QPoint(std::max(r.Left, r.Right) / twips, std::max(r.Top, r.Bottom) / twips));
-}
-
-bool near(const QRect &a, const QRect &b)
-{
-    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1
-        && std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
-}
-
-QString describe(const QRect &r)
-{
-    return QStringLiteral("(%1,%2)-(%3,%4)").arg(r.left()).arg(r.top()).arg(r.right()).arg(r.bottom());
 }
 
 // A drag by real pointer input on the handles of the active document. After
@@ -77,7 +59,7 @@ public:
         m_at = at;
         m_button = button;
         m_control = m_sizer->AttachedControl();
-        m_bounds = m_control ? boundsOf(m_control) : QRect();
+        m_bounds = m_control ? boundsOf(m_control).truncated() : QRect();
         input::press(m_handle, at, button);
         check(QStringLiteral("press"));
     }
@@ -101,22 +83,13 @@ private:
     void check(const QString &after)
     {
         auto fault = [&](const QString &what) { m_faults.append(after + QStringLiteral(": ") + what); };
-        if (m_sizer->OutlineShown() != m_sizer->Dragging())
-            fault(QStringLiteral("outline shown %1 while dragging %2").arg(m_sizer->OutlineShown()).arg(m_sizer->Dragging()));
+        // The outline: on the screen exactly while the drag runs, and then
+        // the unfilled box of the sizer's rect, pixel for pixel.
+        if (const QString outline = outlineFault(m_form); !outline.isEmpty())
+            fault(outline);
         if (m_form->DrawWidth() != m_drawWidth || m_form->DrawMode() != m_drawMode)
             fault(QStringLiteral("pen left at width %1, mode %2").arg(m_form->DrawWidth()).arg(m_form->DrawMode()));
-        const QRegion inverted = m_form->invertedPixels();
-        if (!m_sizer->OutlineShown()) {
-            if (!inverted.isEmpty())
-                fault(QStringLiteral("pixels left inverted at %1").arg(describe(inverted.boundingRect())));
-        } else {
-            const QRect box = pixelBox(m_sizer->Dragging() ? m_sizer->OutlineRect() : m_sizer->ControlRect());
-            if (!near(inverted.boundingRect(), box))
-                fault(QStringLiteral("inverted %1, box %2").arg(describe(inverted.boundingRect()), describe(box)));
-            if (box.width() > 6 && box.height() > 6 && inverted.contains(box.center()))
-                fault(QStringLiteral("the outline is filled"));
-        }
-        if (m_sizer->Dragging() && m_control && boundsOf(m_control) != m_bounds)
+        if (m_sizer->Dragging() && m_control && boundsOf(m_control).truncated() != m_bounds)
             fault(QStringLiteral("the control moved during the drag"));
         if (m_sizer->Dragging()) {
             for (int id = 0; id < handles::Count; ++id) {
@@ -127,7 +100,7 @@ private:
     }
 
     CControlSizer *m_sizer;
-    Form *m_form;
+    frmDesign *m_form;
     int m_drawWidth;
     int m_drawMode;
     const PictureBox *m_handle = nullptr;
@@ -177,31 +150,31 @@ private slots:
     {
         QTest::addColumn<handles::Id>("id");
         QTest::addColumn<QPoint>("displacement");
-        QTest::addColumn<QList<int>>("outline");
+        QTest::addColumn<EdgeRect>("outline");
 
         // 10 pixels right and 20 down: left 2070 snaps to 2040, right 3285
         // to 3240, top 1140 to 1080, bottom 1635 to 1560.
         const QPoint d(10, 20);
-        QTest::newRow("pTL") << handles::pTL << d << QList<int>{2040, 1080, 3135, 1335};
-        QTest::newRow("pT") << handles::pT << d << QList<int>{1920, 1080, 3135, 1335};
-        QTest::newRow("pTR") << handles::pTR << d << QList<int>{1920, 1080, 3240, 1335};
-        QTest::newRow("pL") << handles::pL << d << QList<int>{2040, 840, 3135, 1335};
-        QTest::newRow("pR") << handles::pR << d << QList<int>{1920, 840, 3240, 1335};
-        QTest::newRow("pBL") << handles::pBL << d << QList<int>{2040, 840, 3135, 1560};
-        QTest::newRow("pB") << handles::pB << d << QList<int>{1920, 840, 3135, 1560};
-        QTest::newRow("pBR") << handles::pBR << d << QList<int>{1920, 840, 3240, 1560};
-        QTest::newRow("pM") << handles::pM << d << QList<int>{2040, 1080, 3255, 1575};
+        QTest::newRow("pTL") << handles::pTL << d << EdgeRect{2040, 1080, 3135, 1335};
+        QTest::newRow("pT") << handles::pT << d << EdgeRect{1920, 1080, 3135, 1335};
+        QTest::newRow("pTR") << handles::pTR << d << EdgeRect{1920, 1080, 3240, 1335};
+        QTest::newRow("pL") << handles::pL << d << EdgeRect{2040, 840, 3135, 1335};
+        QTest::newRow("pR") << handles::pR << d << EdgeRect{1920, 840, 3240, 1335};
+        QTest::newRow("pBL") << handles::pBL << d << EdgeRect{2040, 840, 3135, 1560};
+        QTest::newRow("pB") << handles::pB << d << EdgeRect{1920, 840, 3135, 1560};
+        QTest::newRow("pBR") << handles::pBR << d << EdgeRect{1920, 840, 3240, 1560};
+        QTest::newRow("pM") << handles::pM << d << EdgeRect{2040, 1080, 3255, 1575};
         // The move handle keeps the control's size: 25 pixels right and 7
         // down put the left edge at 2280 and leave the top at 840.
-        QTest::newRow("pM-keeps-size") << handles::pM << QPoint(25, 7) << QList<int>{2280, 840, 3495, 1335};
-        QTest::newRow("pTL-up-left") << handles::pTL << QPoint(-10, -20) << QList<int>{1680, 480, 3135, 1335};
+        QTest::newRow("pM-keeps-size") << handles::pM << QPoint(25, 7) << EdgeRect{2280, 840, 3495, 1335};
+        QTest::newRow("pTL-up-left") << handles::pTL << QPoint(-10, -20) << EdgeRect{1680, 480, 3135, 1335};
     }
 
     void dragEachHandle()
     {
         QFETCH(handles::Id, id);
         QFETCH(QPoint, displacement);
-        QFETCH(QList<int>, outline);
+        QFETCH(EdgeRect, outline);
         Editor editor;
         Control *pict = selectedPict(editor);
         CControlSizer *sizer = editor.sizer();
@@ -212,12 +185,12 @@ private slots:
         // Edges follow the pointer from the press, wherever it went between.
         drag.move(displacement * 3 + QPoint(7, -5));
         drag.move(displacement);
-        QCOMPARE(edges(sizer->OutlineRect()), outline);
-        QCOMPARE(boundsOf(pict), pictBounds);
+        QCOMPARE(sizer->OutlineRect(), outline);
+        QCOMPARE(boundsOf(pict).truncated(), pictBounds);
         drag.release(displacement);
 
-        const QRect expected(QPoint(outline[0], outline[1]), QSize(outline[2] - outline[0], outline[3] - outline[1]));
-        QCOMPARE(boundsOf(pict), expected);
+        const QRect expected(QPoint(outline.Left, outline.Top), QSize(outline.Right - outline.Left, outline.Bottom - outline.Top));
+        QCOMPARE(boundsOf(pict).truncated(), expected);
         QCOMPARE(handlesAround(sizer, expected), QString());
         QCOMPARE(drag.faults(), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
@@ -244,13 +217,13 @@ private slots:
         Control *control = editor.sizer()->AttachedControl();
         QVERIFY(control);
         QCOMPARE(control->Name(), pool);
-        const QRect placed = boundsOf(control);
+        const QRect placed = boundsOf(control).truncated();
 
         Drag resize(editor);
         resize.press(handles::pBR, inside(handles::pBR));
         resize.move(QPoint(30, 20));
         resize.release(QPoint(30, 20));
-        const QRect resized = boundsOf(control);
+        const QRect resized = boundsOf(control).truncated();
         QCOMPARE(resized.topLeft(), placed.topLeft());
         QVERIFY(resized.width() > placed.width());
         QCOMPARE((resized.left() + resized.width()) % 120, 0);
@@ -260,7 +233,7 @@ private slots:
         move.press(handles::pM, inside(handles::pM));
         move.move(QPoint(-40, 30));
         move.release(QPoint(-40, 30));
-        const QRect moved = boundsOf(control);
+        const QRect moved = boundsOf(control).truncated();
         QCOMPARE(moved.size(), resized.size());
         QVERIFY(moved.left() < resized.left());
         QCOMPARE(moved.left() % 120, 0);
@@ -294,7 +267,7 @@ private slots:
         drag.press(handles::pR, inside(handles::pR));
         drag.release(QPoint());
 
-        QCOMPARE(boundsOf(pict), expected);
+        QCOMPARE(boundsOf(pict).truncated(), expected);
         QVERIFY(boundsAreWhole(pict));
         QCOMPARE(handlesAround(editor.sizer(), expected), QString());
         QCOMPARE(drag.faults(), QStringList());
@@ -320,7 +293,7 @@ private slots:
         drag.move(QPoint(10, 20));
         drag.release(QPoint(10, 20));
 
-        QCOMPARE(boundsOf(pict), QRect(1920, 840, 1320, 720));
+        QCOMPARE(boundsOf(pict).truncated(), QRect(1920, 840, 1320, 720));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(drag.faults(), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
@@ -338,7 +311,7 @@ private slots:
         QVERIFY(!sizer->Dragging());
         QVERIFY(!sizer->OutlineShown());
         QVERIFY(editor.document()->invertedPixels().isEmpty());
-        QCOMPARE(boundsOf(pict), pictBounds);
+        QCOMPARE(boundsOf(pict).truncated(), pictBounds);
         QCOMPARE(handlesAround(sizer, pictBounds), QString());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
@@ -348,24 +321,24 @@ private slots:
         QTest::addColumn<handles::Id>("id");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QPoint>("displacement");
-        QTest::addColumn<QList<int>>("outline");
+        QTest::addColumn<EdgeRect>("outline");
         QTest::addColumn<QRect>("expected");
         const QSize size = pictBounds.size();
-        QTest::newRow("left-past-right") << handles::pL << size << QPoint(100, 0) << QList<int>{3360, 840, 3135, 1335}
+        QTest::newRow("left-past-right") << handles::pL << size << QPoint(100, 0) << EdgeRect{3360, 840, 3135, 1335}
                                          << QRect(3135, 840, 225, 495);
-        QTest::newRow("right-past-left") << handles::pR << size << QPoint(-100, 0) << QList<int>{1920, 840, 1560, 1335}
+        QTest::newRow("right-past-left") << handles::pR << size << QPoint(-100, 0) << EdgeRect{1920, 840, 1560, 1335}
                                          << QRect(1560, 840, 360, 495);
-        QTest::newRow("top-past-bottom") << handles::pT << size << QPoint(0, 50) << QList<int>{1920, 1560, 3135, 1335}
+        QTest::newRow("top-past-bottom") << handles::pT << size << QPoint(0, 50) << EdgeRect{1920, 1560, 3135, 1335}
                                          << QRect(1920, 1335, 1215, 225);
-        QTest::newRow("bottom-past-top") << handles::pB << size << QPoint(0, -50) << QList<int>{1920, 840, 3135, 480}
+        QTest::newRow("bottom-past-top") << handles::pB << size << QPoint(0, -50) << EdgeRect{1920, 840, 3135, 480}
                                          << QRect(1920, 480, 1215, 360);
         QTest::newRow("corner-past-both") << handles::pBR << size << QPoint(-100, -50)
-                                          << QList<int>{1920, 840, 1560, 480} << QRect(1560, 480, 360, 360);
+                                          << EdgeRect{1920, 840, 1560, 480} << QRect(1560, 480, 360, 360);
         // Edges on the grid can meet: the control keeps one unit.
         QTest::newRow("left-onto-right") << handles::pL << QSize(1200, 495) << QPoint(80, 0)
-                                         << QList<int>{3120, 840, 3120, 1335} << QRect(3120, 840, 1, 495);
+                                         << EdgeRect{3120, 840, 3120, 1335} << QRect(3120, 840, 1, 495);
         QTest::newRow("top-onto-bottom") << handles::pT << QSize(1215, 480) << QPoint(0, 32)
-                                         << QList<int>{1920, 1320, 3135, 1320} << QRect(1920, 1320, 1215, 1);
+                                         << EdgeRect{1920, 1320, 3135, 1320} << QRect(1920, 1320, 1215, 1);
     }
 
     // The outline goes where the pointer takes it, also inside out; only the
@@ -375,7 +348,7 @@ private slots:
         QFETCH(handles::Id, id);
         QFETCH(QSize, size);
         QFETCH(QPoint, displacement);
-        QFETCH(QList<int>, outline);
+        QFETCH(EdgeRect, outline);
         QFETCH(QRect, expected);
         Editor editor;
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
@@ -385,10 +358,10 @@ private slots:
         Drag drag(editor);
         drag.press(id, inside(id));
         drag.move(displacement);
-        QCOMPARE(edges(editor.sizer()->OutlineRect()), outline);
+        QCOMPARE(editor.sizer()->OutlineRect(), outline);
         drag.release(displacement);
 
-        QCOMPARE(boundsOf(pict), expected);
+        QCOMPARE(boundsOf(pict).truncated(), expected);
         QCOMPARE(handlesAround(editor.sizer(), expected), QString());
         QCOMPARE(drag.faults(), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
@@ -417,7 +390,7 @@ private slots:
         // 72 pixels right: the outline runs from 3000 to 4215 and crosses
         // the button with its right and bottom edges.
         drag.move(QPoint(72, 0));
-        QCOMPARE(edges(sizer->OutlineRect()), (QList<int>{3000, 840, 4215, 1335}));
+        QCOMPARE(sizer->OutlineRect(), (EdgeRect{3000, 840, 4215, 1335}));
         const QImage over = screenPixels::screen();
         QCOMPARE(outlineFault(doc, before, over, sizer->OutlineRect(), handleAreas), QString());
         const QPoint onButton = doc->mapToGlobal(QPoint(4215 / twips, button->geometry().top() + 10));
@@ -426,7 +399,7 @@ private slots:
         drag.move(QPoint());
         drag.release(QPoint());
 
-        QCOMPARE(boundsOf(doc->Member(QStringLiteral("Pict"), 0)), pictBounds);
+        QCOMPARE(boundsOf(doc->Member(QStringLiteral("Pict"), 0)).truncated(), pictBounds);
         const QImage after = screenPixels::screen();
         QCOMPARE(after.size(), before.size());
         QVERIFY(after == before);
@@ -461,13 +434,13 @@ private slots:
         Drag drag(editor);
         drag.press(handles::pR, inside(handles::pR));
         drag.release(QPoint());
-        const QRect bounds = boundsOf(pict);
+        const QRect bounds = boundsOf(pict).truncated();
 
         emit editor.sizer()->handle(handles::pR)->MouseUp(1, 0, 4, 4);
 
         QVERIFY(!editor.sizer()->OutlineShown());
         QVERIFY(editor.document()->invertedPixels().isEmpty());
-        QCOMPARE(boundsOf(pict), bounds);
+        QCOMPARE(boundsOf(pict).truncated(), bounds);
         QCOMPARE(drag.faults(), QStringList());
     }
 
@@ -480,7 +453,7 @@ private slots:
         const EdgeRect outline = sizer->OutlineRect();
         for (int id = 0; id < handles::Count; ++id)
             emit sizer->handle(handles::Id(id))->MouseMove(1, 0, 40, 30);
-        QCOMPARE(edges(sizer->OutlineRect()), edges(outline));
+        QCOMPARE(sizer->OutlineRect(), outline);
         QVERIFY(!sizer->OutlineShown());
         QVERIFY(editor.document()->invertedPixels().isEmpty());
     }
@@ -503,7 +476,7 @@ private slots:
         editor.clickToolboxItem(QStringLiteral("Picture"));
         QPointer<Control> pict = doc->Member(QStringLiteral("Pict"), 1);
         QCOMPARE(editor.sizer()->AttachedControl(), pict.data());
-        const QRect bounds = boundsOf(pict);
+        const QRect bounds = boundsOf(pict).truncated();
         doc->setDrawWidth(5);
         doc->setDrawMode(13);
 
@@ -521,7 +494,7 @@ private slots:
         QCOMPARE(doc->DrawWidth(), 5);
         QCOMPARE(doc->DrawMode(), 13);
         if (!removeControl)
-            QVERIFY(boundsOf(pict) != bounds);
+            QVERIFY(boundsOf(pict).truncated() != bounds);
         QCOMPARE(drag.faults(), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
@@ -547,10 +520,10 @@ private slots:
         Drag drag(editor);
         drag.press(id, inside(id));
         drag.move(QPoint(10, 20));
-        QCOMPARE(edges(editor.sizer()->OutlineRect()), edges(editor.sizer()->ControlRect()));
+        QCOMPARE(editor.sizer()->OutlineRect(), editor.sizer()->ControlRect());
         drag.release(QPoint(10, 20));
 
-        QCOMPARE(boundsOf(pict), pictBounds);
+        QCOMPARE(boundsOf(pict).truncated(), pictBounds);
         QCOMPARE(drag.faults(), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }

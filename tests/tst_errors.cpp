@@ -2,37 +2,49 @@
 
 #include "document/frmDesign.h"
 #include "platform/errors.h"
+#include "platform/form.h"
 #include "platform/label.h"
 #include "platform/picturebox.h"
 #include "shell/mfrmMain.h"
 
-#include <QFile>
-#include <QTemporaryFile>
+#include <QApplication>
+#include <QProcess>
 #include <QTest>
-#include <cstdio>
+#include <cstring>
 #include <stdexcept>
-#include <unistd.h>
 
 using namespace platform;
 
 namespace {
 
-// What the process writes to stderr while `body` runs.
+// The warnings that reach Qt's message handler while `body` runs, each as
+// "category: message".
 template <typename Body>
-QString stderrOf(Body &&body)
+QStringList warningsOf(Body &&body)
 {
-    QTemporaryFile file;
-    if (!file.open())
-        qFatal("no temporary file");
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    dup2(file.handle(), STDERR_FILENO);
+    static QStringList *seen = nullptr;
+    QStringList warnings;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
+                                                                  const QString &message) {
+        if (type == QtWarningMsg && seen)
+            seen->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
+    });
     body();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    file.seek(0);
-    return QString::fromUtf8(file.readAll());
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+    return warnings;
+}
+
+// Run as a program of its own, with Qt's own message handler: one failing
+// handler, whose report the test reads from the program's stderr.
+constexpr const char *reportOption = "--report-one-error";
+
+int reportOneError(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    guarded(QStringLiteral("Pict_Click"), [] { fail(QStringLiteral("value out of range")); })();
+    return 0;
 }
 
 } // namespace
@@ -76,51 +88,96 @@ private slots:
     void failRaisesThePlatformError()
     {
         try {
-            fail(QStringLiteral("Overflow"));
+            fail(QStringLiteral("value out of range"));
             QFAIL("fail returned");
         } catch (const PlatformError &e) {
-            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Overflow"));
+            QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("value out of range"));
         }
     }
 
-    void dispatchReportsOneLine_data()
+    void guardedHandlerReportsItsOwnError_data()
     {
         QTest::addColumn<int>("kind"); // 0 platform error, 1 other exception, 2 not an exception
         QTest::addColumn<QString>("line");
-        QTest::newRow("platform-error") << 0 << QStringLiteral("Unhandled error in Pict_Click: Overflow\n");
-        QTest::newRow("standard-exception") << 1 << QStringLiteral("Unhandled error in Pict_Click: beyond\n");
-        QTest::newRow("anything-else") << 2 << QStringLiteral("Unhandled error in Pict_Click: unknown error\n");
+        QTest::newRow("platform-error") << 0
+                                        << QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: value out of range");
+        QTest::newRow("standard-exception") << 1 << QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: beyond");
+        QTest::newRow("anything-else") << 2 << QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: unknown error");
     }
-    void dispatchReportsOneLine()
+    void guardedHandlerReportsItsOwnError()
     {
         QFETCH(int, kind);
         QFETCH(QString, line);
         QStringList sunk;
         setUnhandledErrorSink([&](const QString &handler, const QString &error) { sunk << handler << error; });
         bool after = false;
-        const QString written = stderrOf([&] {
-            dispatch(QStringLiteral("Pict_Click"), [&] {
+        const QStringList warnings = warningsOf([&] {
+            guarded(QStringLiteral("Pict_Click"), [&] {
                 if (kind == 0)
-                    fail(QStringLiteral("Overflow"));
+                    fail(QStringLiteral("value out of range"));
                 if (kind == 1)
                     throw std::out_of_range("beyond");
                 throw 42;
-            });
+            })();
             after = true;
         });
         setUnhandledErrorSink({});
         QVERIFY(after);
-        QCOMPARE(written, line);
+        QCOMPARE(warnings, QStringList{line});
         QCOMPARE(sunk.size(), 2);
         QCOMPARE(sunk.at(0), QStringLiteral("Pict_Click"));
     }
 
-    void dispatchOfAHandlerThatSucceedsReportsNothing()
+    void guardedHandlerThatSucceedsReportsNothing()
     {
         bool ran = false;
-        const QString written = stderrOf([&] { dispatch(QStringLiteral("Form_Load"), [&] { ran = true; }); });
+        const QStringList warnings = warningsOf([&] { guarded(QStringLiteral("Form_Load"), [&] { ran = true; })(); });
         QVERIFY(ran);
-        QVERIFY(written.isEmpty());
+        QVERIFY(warnings.isEmpty());
+    }
+
+    // Connected to a notification, the handler takes the leading arguments
+    // that its body asks for, and the emission goes on past a failing one
+    // to the handlers connected after it.
+    void guardedHandlerTakesTheLeadingArguments()
+    {
+        Form form;
+        QList<int> buttons;
+        bool laterRan = false;
+        QObject::connect(&form, &Form::MouseUp, &form, guarded(QStringLiteral("Form_MouseUp"), [&](int button) {
+                             buttons << button;
+                             fail(QStringLiteral("refused"));
+                         }));
+        QObject::connect(&form, &Form::MouseUp, &form, [&] { laterRan = true; });
+        const QStringList warnings = warningsOf([&] { emit form.MouseUp(2, 0, 1.5f, 2.5f); });
+        QCOMPARE(buttons, QList<int>{2});
+        QVERIFY(laterRan);
+        QCOMPARE(warnings, QStringList{QStringLiteral("oxbeam.unhandled: Unhandled error in Form_MouseUp: refused")});
+    }
+
+    // Out of the tests, Qt's own handler writes the report as one line on
+    // stderr, and the user's logging rules can silence it.
+    void theReportIsOneStderrLine_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("default") << QString()
+                                 << QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: value out of range\n");
+        QTest::newRow("filtered") << QStringLiteral("oxbeam.unhandled.warning=false") << QString();
+    }
+    void theReportIsOneStderrLine()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, written);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_MESSAGE_PATTERN"));
+        environment.insert(QStringLiteral("QT_LOGGING_RULES"), rules);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(reportOption)});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardError()), written);
     }
 
     // A handler that fails on a real click is reported by name, and the
@@ -130,26 +187,35 @@ private slots:
         Editor editor;
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         int clicks = 0;
-        QObject::connect(pict, &Control::Click, pict, [&] {
-            ++clicks;
-            fail(QStringLiteral("Invalid property value"));
-        });
-        const QString written = stderrOf([&] {
+        QObject::connect(pict, &Control::Click, pict, guarded(pict->handlerName("Click"), [&] {
+                             ++clicks;
+                             fail(QStringLiteral("Pict has no member \"Foo\""));
+                         }));
+        const QStringList warnings = warningsOf([&] {
             // Away from the middle, where the move handle shows after the first.
             input::click(pict, QPoint(5, 5));
             input::click(pict, QPoint(70, 5));
         });
         QCOMPARE(clicks, 2);
-        QCOMPARE(written,
-                 QStringLiteral("Unhandled error in Pict_Click: Invalid property value\n"
-                                "Unhandled error in Pict_Click: Invalid property value\n"));
+        const QString report = QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: Pict has no member \"Foo\"");
+        QCOMPARE(warnings, (QStringList{report, report}));
         QCOMPARE(editor.unhandledErrors(),
-                 (QStringList{"Pict_Click: Invalid property value", "Pict_Click: Invalid property value"}));
+                 (QStringList{"Pict_Click: Pict has no member \"Foo\"", "Pict_Click: Pict has no member \"Foo\""}));
         // The document's own answer to the click ran all the same.
         QCOMPARE(editor.main()->lblLocation()->Caption(),
                  QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
     }
 };
 
-QTEST_MAIN(ErrorsTest)
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], reportOption) == 0)
+            return reportOneError(argc, argv);
+    }
+    QApplication app(argc, argv);
+    ErrorsTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_errors.moc"

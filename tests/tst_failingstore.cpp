@@ -1,8 +1,8 @@
 // The settings store when it fails: a file that cannot be read, one that
 // cannot be written, one full of garbage, and stored texts that are no
 // usable number. Loading leaves each bad property as it was and loads the
-// rest; saving raises the failure to its caller and loses nothing stored
-// before; the program goes on.
+// rest; saving raises the failure to its caller only when the write did not
+// happen, and loses nothing stored before; the program goes on.
 
 #include "bounds.h"
 #include "testsupport.h"
@@ -16,10 +16,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSettings>
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
+
+using namespace platform;
 
 namespace {
 
@@ -53,6 +58,37 @@ private:
     void (*m_handler)(int) = SIG_DFL;
 };
 
+// Bytes that no program of ours writes, the same in every run.
+QByteArray randomBytes(int count, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(generator() & 0xff));
+    return bytes;
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Whether the file reads as a store, all of its sections.
+QSettings::Status statusOf(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.allKeys();
+    return settings.status();
+}
+
 const Bounds designed{1920, 840, 1215, 495};
 const Bounds saved{240, 360, 480, 600};
 
@@ -77,6 +113,8 @@ private slots:
     void cleanup()
     {
         platform::setSettingsFile({});
+        for (const QString &aside : QDir(m_dir.path()).entryList({QStringLiteral("store.ini.*")}))
+            QFile::remove(m_dir.filePath(aside));
     }
 
     // Texts that no program of ours writes, each in one of the four keys
@@ -195,6 +233,55 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    // A store file that cannot be read is no refused write: the save goes
+    // through into a new file of its own, and the old bytes stay beside it
+    // as they were, each such file under a name of its own.
+    void unreadableFileIsKeptAside()
+    {
+        const QByteArray first = randomBytes(4096, 1);
+        writeFile(storePath(), first);
+        QCOMPARE(statusOf(storePath()), QSettings::FormatError);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        place(pict, saved);
+        // A load first reads what it can of the file, as a user's would.
+        doc->Sizer()->LoadControls();
+        QCOMPARE(boundsOf(pict), saved);
+
+        doc->Sizer()->SaveControls();
+
+        QCOMPARE(contentsOf(storePath() + QStringLiteral(".unreadable")), first);
+        QCOMPARE(statusOf(storePath()), QSettings::NoError);
+        QCOMPARE(QSettings(storePath(), QSettings::IniFormat).childGroups(), QStringList{QStringLiteral("frmDesign")});
+        place(pict, {1, 2, 3, 4});
+        doc->Sizer()->LoadControls();
+        QCOMPARE(boundsOf(pict), saved);
+
+        const QByteArray second = randomBytes(4096, 2);
+        writeFile(storePath(), second);
+        doc->Sizer()->SaveControls();
+        QCOMPARE(contentsOf(storePath() + QStringLiteral(".unreadable")), first);
+        QCOMPARE(contentsOf(storePath() + QStringLiteral(".unreadable-2")), second);
+        QCOMPARE(statusOf(storePath()), QSettings::NoError);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // An unreadable file and a write that fails: the save raises, and the
+    // old bytes are still there to find.
+    void unreadableFileAndRefusedWrite()
+    {
+        const QByteArray old = randomBytes(4096, 3);
+        writeFile(storePath(), old);
+        Editor editor;
+        {
+            NoFileGrows full;
+            QVERIFY_THROWS_EXCEPTION(platform::PlatformError, editor.sizer()->SaveControls());
+        }
+        QCOMPARE(contentsOf(storePath() + QStringLiteral(".unreadable")), old);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
     // Garbage around a readable section: the values that are numbers load,
     // the others leave their property, and nothing fails.
     void garbageStore()
@@ -214,6 +301,8 @@ private slots:
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         doc->Sizer()->LoadControls();
         QCOMPARE(boundsOf(pict), (Bounds{designed.left, 240, designed.width, designed.height}));
+        // Reading sets nothing aside: only a save starts a new file.
+        QVERIFY(!QFileInfo::exists(storePath() + QStringLiteral(".unreadable")));
         for (int i = 0; i < doc->Controls().Count(); ++i) {
             const Control *c = doc->Controls().Item(i);
             QVERIFY(std::isfinite(c->Left()) && std::isfinite(c->Top()));

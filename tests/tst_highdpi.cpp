@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace platform;
+
 // The scale factor must be in place before the application exists, so each
 // ratio runs as a child process of this program that reports what it saw:
 // "geometry" lines that must read as they do at 1.0, and "fault" lines.

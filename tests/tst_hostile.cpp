@@ -4,6 +4,7 @@
 // none of them hangs, crashes or leaves the outline and the data apart.
 
 #include "bounds.h"
+#include "fails.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -19,14 +20,11 @@
 #include <limits>
 #include <utility>
 
+using namespace platform;
+
 namespace {
 
 constexpr int32_t largest = std::numeric_limits<int32_t>::max();
-
-char *toString(const EdgeRect &r)
-{
-    return QTest::toString(QStringLiteral("%1, %2, %3, %4").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom));
-}
 
 // The picture box of a new document, selected by a press on it.
 Control *selectedPict(Editor &editor)
@@ -40,20 +38,6 @@ Control *selectedPict(Editor &editor)
 QPoint inside(const QWidget *handle)
 {
     return QPoint(std::min(2, handle->width() - 1), std::min(2, handle->height() - 1));
-}
-
-// Empty when the sizer's outline is on the screen exactly when a drag runs,
-// and is the box that it would draw now.
-QString outlineFault(const frmDesign *doc)
-{
-    const CControlSizer *sizer = doc->Sizer();
-    if (sizer->OutlineShown() != sizer->Dragging())
-        return QStringLiteral("OutlineShown %1 while Dragging %2").arg(sizer->OutlineShown()).arg(sizer->Dragging());
-    const EdgeRect box = sizer->Dragging() ? sizer->OutlineRect() : sizer->ControlRect();
-    const QRegion expected = sizer->OutlineShown() ? outlinePixels(doc, box) : QRegion();
-    if (doc->invertedPixels() != expected)
-        return QStringLiteral("the inverted pixels are not the outline");
-    return {};
 }
 
 } // namespace
@@ -220,8 +204,9 @@ private slots:
         QCOMPARE(outlineFault(editor.document()), QString());
         input::release(handle, inside(handle));
 
-        QCOMPARE(editor.unhandledErrors(),
-                 QStringList{QLatin1String(handles::table[size_t(id)].name) + QStringLiteral("_MouseUp: Overflow")});
+        QVERIFY2(isOneOutOfRangeReport(editor.unhandledErrors(),
+                                       QLatin1String(handles::table[size_t(id)].name) + QStringLiteral("_MouseUp")),
+                 qPrintable(editor.unhandledErrors().join(QLatin1Char('\n'))));
         QCOMPARE(boundsOf(pict), bounds);
         QVERIFY(!editor.sizer()->Dragging());
         QCOMPARE(outlineFault(editor.document()), QString());
@@ -244,7 +229,8 @@ private slots:
         input::press(pR, at);
         const EdgeRect atPress = sizer->OutlineRect();
         input::move(pR, at + QPoint(100, 0));
-        QCOMPARE(editor.unhandledErrors(), QStringList{QStringLiteral("pR_MouseMove: Overflow")});
+        QVERIFY2(isOneOutOfRangeReport(editor.unhandledErrors(), QStringLiteral("pR_MouseMove")),
+                 qPrintable(editor.unhandledErrors().join(QLatin1Char('\n'))));
         QVERIFY(sizer->Dragging());
         QCOMPARE(sizer->OutlineRect(), atPress);
         QCOMPARE(outlineFault(editor.document()), QString());

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using namespace platform;
+
 class LargePoolTest : public QObject {
     Q_OBJECT
 private slots:

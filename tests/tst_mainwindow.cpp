@@ -2,6 +2,7 @@
 
 #include "document/frmDesign.h"
 #include "platform/label.h"
+#include "platform/loadedwindows.h"
 #include "platform/picturebox.h"
 #include "platform/screen.h"
 #include "shell/mfrmMain.h"
@@ -19,17 +20,9 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
+using namespace platform;
 
-QList<frmDesign *> documents(const mfrmMain *main)
-{
-    QList<frmDesign *> open;
-    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
-        if (auto *doc = qobject_cast<frmDesign *>(window->widget()); doc && !doc->isUnloading())
-            open.append(doc);
-    }
-    return open;
-}
+namespace {
 
 // What a user can see of the main window, to tell whether a command changed it.
 struct Snapshot {
@@ -46,7 +39,7 @@ struct Snapshot {
 Snapshot snapshot(const Editor &editor)
 {
     mfrmMain *main = editor.main();
-    return {documents(main),
+    return {openDocuments(main),
             main->ActiveForm(),
             main->lstToolbox()->isVisible(),
             main->Picture1()->isVisible(),
@@ -95,9 +88,9 @@ private slots:
         QCOMPARE(main->windowTitle(), QStringLiteral("Oxbeam Content Editor"));
         QVERIFY(main->isVisible());
         QVERIFY(main->windowState() & Qt::WindowMaximized);
-        QCOMPARE(documents(main).size(), 1);
-        QCOMPARE(main->ActiveForm(), documents(main).first());
-        QCOMPARE(platform::Forms(), (QList<QWidget *>{main, documents(main).first()}));
+        QCOMPARE(openDocuments(main).size(), 1);
+        QCOMPARE(main->ActiveForm(), openDocuments(main).first());
+        QCOMPARE(platform::Forms(), (QList<QWidget *>{main, openDocuments(main).first()}));
         QVERIFY(main->Tag().isEmpty());
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
@@ -126,6 +119,41 @@ private slots:
         QCOMPARE(area.left(), toolbox.right() + 1);
         QCOMPARE(area.top(), toolbox.top());
         QCOMPARE(main->lblLocation()->pos(), QPoint(8, 8)); // 120, 120 twips
+    }
+
+    void toolboxFont()
+    {
+        Editor editor;
+        const QFont font = editor.main()->lstToolbox()->font();
+        QCOMPARE(font.family(), QStringLiteral("Sans Serif"));
+        QCOMPARE(font.pointSizeF(), 8.25);
+    }
+
+    // Opened maximised, the main window keeps its own area to be restored
+    // to: a client area of 9435 x 4605 twips at 165, 780, within the room
+    // that the screen leaves.
+    void normalAreaWithinTheScreen_data()
+    {
+        QTest::addColumn<QRectF>("twips");
+        QTest::addColumn<QRect>("pixels");
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("its-own") << QRectF(165, 780, 9435, 4605) << QRect(11, 52, 629, 307);
+        QTest::newRow("past-the-bottom-right") << QRectF(15 * (room.right() - 100), 15 * (room.bottom() - 50), 9435, 4605)
+                                               << QRect(room.right() + 1 - 629, room.bottom() + 1 - 307, 629, 307);
+        QTest::newRow("left-and-above") << QRectF(-1500, -750, 9435, 4605) << QRect(room.topLeft(), QSize(629, 307));
+        QTest::newRow("larger-than-the-screen")
+            << QRectF(165, 780, 15 * (room.width() + 300), 15 * (room.height() + 200)) << room;
+    }
+    void normalAreaWithinTheScreen()
+    {
+        QFETCH(QRectF, twips);
+        QFETCH(QRect, pixels);
+        Editor editor;
+        mfrmMain *main = editor.main();
+        QVERIFY(main->isMaximized());
+        QCOMPARE(main->normalGeometry(), QRect(11, 52, 629, 307));
+        main->setNormalClientArea(twips);
+        QCOMPARE(main->normalClientArea(), pixels);
     }
 
     void toolboxBarAndItemsInOrder()
@@ -248,7 +276,7 @@ private slots:
         QFETCH(int, documentsAfter);
         Editor editor;
         chooseFromFileMenu(editor.main(), Qt::Key(key));
-        QCOMPARE(documents(editor.main()).size(), documentsAfter);
+        QCOMPARE(openDocuments(editor.main()).size(), documentsAfter);
         QVERIFY(editor.main()->isVisible());
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
@@ -292,7 +320,7 @@ private slots:
         mfrmMain *main = editor.main();
         input::key(main, Qt::Key_N, Qt::ControlModifier);
         input::key(main, Qt::Key_N, Qt::ControlModifier);
-        const QList<frmDesign *> docs = documents(main);
+        const QList<frmDesign *> docs = openDocuments(main);
         QCOMPARE(docs.size(), 3);
         QCOMPARE(main->ActiveForm(), docs.last());
         QSet<CControlSizer *> sizers;
@@ -316,24 +344,85 @@ private slots:
         }
     }
 
+    // Each new document opens down-right of the one before by the height of
+    // a title bar, at the size its load gives; one that would leave the
+    // workspace, or that opens when none is open, starts at the top-left.
+    void documentsCascadeAndStartAgain()
+    {
+        Editor editor;
+        mfrmMain *main = editor.main();
+        const QRect workspace = main->mdiArea()->viewport()->rect();
+        frmDesign *first = editor.document();
+        const int step = first->mapTo(first->subWindow(), QPoint(0, 0)).y();
+        QVERIFY(step > 0);
+        QCOMPARE(first->subWindow()->pos(), QPoint(0, 0));
+        QPoint expected(0, 0);
+        bool wrapped = false;
+        for (int opened = 1; opened < 80 && !wrapped; ++opened) {
+            input::key(main, Qt::Key_N, Qt::ControlModifier);
+            frmDesign *doc = openDocuments(main).last();
+            QCOMPARE(doc->subWindow()->size(), QSize(464, 311));
+            expected += QPoint(step, step);
+            if (!workspace.contains(QRect(expected, doc->subWindow()->size()))) {
+                expected = QPoint(0, 0);
+                wrapped = true;
+            }
+            QCOMPARE(doc->subWindow()->pos(), expected);
+            QCOMPARE(doc->Left(), float(expected.x() * 15));
+            QCOMPARE(doc->Top(), float(expected.y() * 15));
+        }
+        QVERIFY(wrapped);
+
+        for (frmDesign *doc : openDocuments(main))
+            doc->Unload();
+        input::key(main, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(openDocuments(main).size(), 1);
+        QCOMPARE(openDocuments(main).first()->subWindow()->pos(), QPoint(0, 0));
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // The document's window menu answers no key: only its close box and the
+    // File menu's "&Close" close a document.
+    void noKeyClosesADocument_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("ctrl-w") << int(Qt::Key_W);
+        QTest::newRow("ctrl-f4") << int(Qt::Key_F4);
+    }
+    void noKeyClosesADocument()
+    {
+        QFETCH(int, key);
+        Editor editor;
+        mfrmMain *main = editor.main();
+        const QPointer<frmDesign> doc = editor.document();
+        QVERIFY(Screen::ActiveControl());
+        input::key(main, Qt::Key(key), Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(doc);
+        QVERIFY(!doc->isUnloading());
+        QCOMPARE(openDocuments(main), QList<frmDesign *>{doc});
+        for (QAction *action : doc->subWindow()->systemMenu()->actions())
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+    }
+
     void closeAndTheLastClose()
     {
         Editor editor;
         mfrmMain *main = editor.main();
         main->mnuFileNew()->trigger();
-        QCOMPARE(documents(main).size(), 2);
-        QPointer<frmDesign> second = documents(main).last();
+        QCOMPARE(openDocuments(main).size(), 2);
+        QPointer<frmDesign> second = openDocuments(main).last();
         QCOMPARE(main->ActiveForm(), second.data());
 
         main->mnuFileClose()->trigger();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!second);
-        QCOMPARE(documents(main).size(), 1);
+        QCOMPARE(openDocuments(main).size(), 1);
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
 
         main->mnuFileClose()->trigger();
-        QCOMPARE(documents(main).size(), 0);
+        QCOMPARE(openDocuments(main).size(), 0);
         QVERIFY(!main->ActiveForm());
         QVERIFY(!main->lstToolbox()->isVisible());
         QVERIFY(!main->Picture1()->isVisible());
@@ -345,7 +434,7 @@ private slots:
         QVERIFY(editor.unhandledErrors().isEmpty());
 
         main->mnuFileNew()->trigger();
-        QCOMPARE(documents(main).size(), 1);
+        QCOMPARE(openDocuments(main).size(), 1);
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
         QVERIFY(editor.unhandledErrors().isEmpty());
@@ -363,7 +452,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!doc);
         QCOMPARE(tagDuringUnload, QStringLiteral("unload"));
-        QCOMPARE(documents(main).size(), 0);
+        QCOMPARE(openDocuments(main).size(), 0);
         QVERIFY(!main->lstToolbox()->isVisible());
         QVERIFY(!main->Picture1()->isVisible());
         QVERIFY(editor.unhandledErrors().isEmpty());
@@ -377,7 +466,7 @@ private slots:
         main->mnuFileNew()->trigger();
         QList<QPointer<frmDesign>> docs;
         int unloads = 0;
-        for (frmDesign *doc : documents(main)) {
+        for (frmDesign *doc : openDocuments(main)) {
             docs.append(doc);
             QObject::connect(doc, &Form::Unloading, main, [&] { ++unloads; });
         }

@@ -107,15 +107,60 @@ private slots:
         QVERIFY(fails([&] { callMember(&box, "Resize", {}); }));
     }
 
+    // An error says what failed, on which member or value, so that a
+    // report in the log can be read on its own.
+    void errorsNameWhatFailed_data()
+    {
+        QTest::addColumn<int>("statement");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing-member") << 0 << QStringLiteral("Box has no member \"Colour\"");
+        QTest::newRow("not-a-number") << 1 << QStringLiteral("\"12abc\" is not a number");
+        QTest::newRow("read-only") << 2 << QStringLiteral("\"Name\" of Box");
+        QTest::newRow("out-of-range") << 3 << QStringLiteral("out of range");
+        QTest::newRow("missing-method") << 4 << QStringLiteral("Box has no member \"Resize\"");
+        QTest::newRow("no-object") << 5 << QStringLiteral("\"Left\"");
+    }
+    void errorsNameWhatFailed()
+    {
+        QFETCH(int, statement);
+        QFETCH(QString, named);
+        Form form;
+        Control *box = form.Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Box"));
+        const QString error = errorOf([&] {
+            switch (statement) {
+            case 0:
+                getMember(box, "Colour");
+                break;
+            case 1:
+                setMember(box, "Width", QStringLiteral("12abc"));
+                break;
+            case 2:
+                setMember(box, "Name", QStringLiteral("Other"));
+                break;
+            case 3:
+                setMember(box, "MousePointer", 1e12);
+                break;
+            case 4:
+                callMember(box, "Resize", {1});
+                break;
+            default:
+                getMember(nullptr, "Left");
+            }
+        });
+        QVERIFY2(error.contains(named), qPrintable(error));
+    }
+
     void callsAMethodWithConvertedArguments()
     {
         PictureBox box;
         callMember(&box, "Move", {QStringLiteral("2872.5"), 607.5});
         QCOMPARE(box.Left(), 2872.5f);
         QCOMPARE(box.Top(), 607.5f);
-        callMember(&box, "Move", {1, 2, 3, 4});
-        QCOMPARE(box.Height(), 4.0f);
         QCOMPARE(callMember(&box, "ScaleX", {8, 3, 1}).toFloat(), 120.0f);
+        // By name a member takes at most the three arguments of ScaleX.
+        const float height = box.Height();
+        QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3, 4}); }));
+        QCOMPARE(box.Height(), height);
         QVERIFY(fails([&] { callMember(&box, "Move", {QStringLiteral("here"), 1}); }));
         QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3}); })); // no such overload
     }

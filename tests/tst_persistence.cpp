@@ -18,6 +18,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace platform;
+
 namespace {
 
 QString stored(const QString &key)

@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
+using namespace platform;
+
 using namespace screenPixels;
 
 namespace {

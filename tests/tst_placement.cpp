@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTest>
 
+using namespace platform;
+
 namespace {
 
 int16_t counterOf(const frmDesign *doc, const QString &pool)
@@ -415,6 +417,45 @@ private slots:
         QVERIFY(sizer->Dragging());
         input::release(pM, input::centre(pM));
         QVERIFY(!sizer->Dragging());
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // A placed control comes in front of the controls placed before it, so
+    // that a press on it selects it, and stays under the handles.
+    void placedControlInFront_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("pool");
+        QTest::newRow("button-over-picture") << "Picture" << "Button" << "Button";
+        QTest::newRow("picture-over-button") << "Button" << "Picture" << "Pict";
+        QTest::newRow("label-over-text-box") << "TextBox" << "Label" << "Text";
+        QTest::newRow("text-box-over-label") << "Label" << "TextBox" << "TextBox";
+        QTest::newRow("second-picture-over-first") << "Picture" << "Picture" << "Pict";
+    }
+    void placedControlInFront()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, pool);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        CControlSizer *sizer = editor.sizer();
+        editor.clickToolboxItem(before);
+        editor.clickToolboxItem(after);
+        Control *placed = sizer->AttachedControl();
+        QCOMPARE(placed->Name(), pool);
+        const QPoint nearLeftEdge(placed->x() + 4, placed->geometry().center().y());
+        QCOMPARE(Control::owning(doc->childAt(nearLeftEdge)), placed);
+        for (int id = 0; id < handles::Count; ++id) {
+            PictureBox *handle = sizer->handle(handles::Id(id));
+            QCOMPARE(doc->childAt(handle->geometry().center()), handle);
+        }
+
+        input::press(doc, nearLeftEdge);
+        input::release(doc, nearLeftEdge);
+        QCOMPARE(sizer->AttachedControl(), placed);
+        QVERIFY(sizer->handlesShown());
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 

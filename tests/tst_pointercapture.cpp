@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTest>
 
+using namespace platform;
+
 namespace {
 
 struct MouseCall {

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QTest>
 
+using namespace platform;
+
 namespace {
 
 // Every menu that opens while it lives, each closed again at once.
@@ -97,8 +99,9 @@ private slots:
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
-    // Only a click writes the bounds; a drag with the handles leaves the old text.
-    void readoutNotRefreshedByDrag()
+    // A drag with the handles leaves the bounds it gave the control in the
+    // top bar, as a click on the control would show them.
+    void readoutRefreshedByDrag()
     {
         Editor editor;
         Control *pict = placed(editor, QStringLiteral("Picture"));
@@ -109,7 +112,39 @@ private slots:
         input::move(pR, QPoint(4 + 24, 4));
         input::release(pR, QPoint(4 + 24, 4));
         QVERIFY(pict->Width() > 1215);
-        QCOMPARE(readoutText(editor.main()), before);
+        const QString afterDrag = readoutText(editor.main());
+        QVERIFY(afterDrag != before);
+        input::click(pict, QPoint(3, 3));
+        QCOMPARE(readoutText(editor.main()), afterDrag);
+    }
+
+    // A right press held on a picture box while Ctrl+N opens another
+    // document, whose first control takes the focus: at the release this
+    // document finds no control of its own with the focus, and frames none
+    // of the other's.
+    void rightReleaseWithTheFocusInAnotherDocument()
+    {
+        Editor editor;
+        frmDesign *first = editor.document();
+        Control *pict = first->Member(QStringLiteral("Pict"), 0);
+        input::press(pict, QPoint(3, 3), Qt::RightButton);
+        QCOMPARE(first->Sizer()->AttachedControl(), pict);
+        input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        frmDesign *second = editor.document();
+        QVERIFY(second != first);
+        Control *otherPict = second->Member(QStringLiteral("Pict"), 0);
+        QCOMPARE(Screen::ActiveControl(), otherPict);
+
+        MenuWatch menus;
+        input::release(pict, QPoint(3, 3), Qt::RightButton);
+
+        QCOMPARE(menus.shown.size(), 1);
+        QVERIFY(first->Sizer()->AttachedControl() != otherPict);
+        QVERIFY(!first->Sizer()->handlesShown());
+        QVERIFY(!pict->isSelected());
+        QCOMPARE(otherPict->isSelected(),
+                 second->Sizer()->handlesShown() && second->Sizer()->AttachedControl() == otherPict);
+        QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
     void pressOnReadOnlyTextBoxSelects()

@@ -1,9 +1,10 @@
 // A seeded random user: toolbox clicks, drags on the handles along wild
 // paths with any buttons, clicks and double-clicks on controls and on the
-// surface, the context menu, Del, a typed full stop, new and closed
-// documents, switching between them, and now and then a program's direct
-// call of the sizer with a hostile value. After every action the invariants
-// of every open document are checked.
+// surface, the context menu, Del, a typed full stop, Tab, nudges, the
+// keyboard's menus and Escape, new and closed documents, switching between
+// them, and now and then a program's direct call of the sizer with a hostile
+// value. After every action the invariants of every open document are
+// checked.
 //
 // OXBEAM_SOAK_ACTIONS sets the number of actions (20000 by default) and
 // OXBEAM_SOAK_SEED replays one seed; without it a fixed seed runs and then a
@@ -15,8 +16,11 @@
 #include "document/frmDesign.h"
 #include "platform/errors.h"
 #include "platform/form.h"
+#include "platform/label.h"
+#include "platform/loadedwindows.h"
+#include "platform/numbers.h"
 #include "platform/picturebox.h"
-#include "platform/pointertarget.h"
+#include "platform/pointercapture.h"
 #include "platform/settings.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
@@ -38,14 +42,14 @@
 #include <limits>
 #include <random>
 
+using namespace platform;
+
 namespace {
 
 constexpr quint32 fixedSeed = 20240607;
 constexpr int defaultActions = 20000;
 // A user opens a few documents, not hundreds.
 constexpr int manyDocuments = 6;
-
-const QString handleTag = QStringLiteral("KRVDragHandle");
 
 // The pointer far outside the window is the point of some moves; QTest warns
 // about each of them.
@@ -67,25 +71,9 @@ int envInt(const char *name, int fallback)
     return ok ? value : fallback;
 }
 
-QList<frmDesign *> openDocuments()
-{
-    QList<frmDesign *> documents;
-    for (QWidget *window : platform::Forms()) {
-        auto *doc = qobject_cast<frmDesign *>(window);
-        if (doc && doc->Tag() == QLatin1String("doc"))
-            documents.append(doc);
-    }
-    return documents;
-}
-
 bool isHandle(const Control *control)
 {
-    return control->Tag().contains(handleTag);
-}
-
-QString describe(const EdgeRect &r)
-{
-    return QStringLiteral("(%1, %2, %3, %4)").arg(r.Left).arg(r.Top).arg(r.Right).arg(r.Bottom);
+    return control->Tag().contains(QLatin1String(handles::tag));
 }
 
 class Soak {
@@ -214,7 +202,29 @@ private:
     void answerMenu()
     {
         const bool choose = chance(50);
-        QTimer::singleShot(0, &m_answers, [this, choose] {
+        QTimer::singleShot(0, &m_answers, [this, choose] { answerOpenMenu(choose); });
+    }
+
+    // A key opens its menu only after it has run what was waiting, the
+    // answer too: the answer waits for the menu instead.
+    void typeMenuKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        const bool choose = chance(50);
+        QList<QMetaObject::Connection> waiting;
+        for (QMenu *menu : {m_editor.main()->mnuControl(), m_editor.main()->mnuFile()}) {
+            waiting << QObject::connect(menu, &QMenu::aboutToShow, &m_answers, [this, choose] {
+                QTimer::singleShot(0, &m_answers, [this, choose] { answerOpenMenu(choose); });
+            });
+        }
+        input::key(m_editor.main(), key, modifiers);
+        for (const QMetaObject::Connection &c : std::as_const(waiting))
+            QObject::disconnect(c);
+        QCoreApplication::processEvents(); // the answer to a menu that does not wait
+    }
+
+    void answerOpenMenu(bool choose)
+    {
+        {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return;
@@ -233,7 +243,7 @@ private:
                 m_stuckMenu = true;
                 menu->close();
             }
-        });
+        }
     }
 
     // Opens the File menu from the menu bar and chooses an entry with the mouse.
@@ -270,7 +280,7 @@ private:
 
     CControlSizer *draggingSizer() const
     {
-        for (frmDesign *doc : openDocuments()) {
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
             if (doc->Sizer() && doc->Sizer()->Dragging())
                 return doc->Sizer();
         }
@@ -279,13 +289,16 @@ private:
 
     // A press somewhere; if it started a drag, the button stays held and the
     // following actions move the pointer, otherwise it is released at once.
-    void pressAndMaybeHold(const QWidget *target, QPoint local, Qt::MouseButton button, const QString &what)
+    // With `mayHold`, a press that began no drag may be held as well, for
+    // the moves that turn it into a drag of the control's body.
+    void pressAndMaybeHold(const QWidget *target, QPoint local, Qt::MouseButton button, const QString &what,
+                           bool mayHold = false)
     {
         const QPoint p = input::inWindow(target, local);
         note(QStringLiteral("press %1 with button %2 at (%3, %4)").arg(what).arg(int(button)).arg(p.x()).arg(p.y()));
         pressAt(p, button);
         m_last = p;
-        if (draggingSizer()) {
+        if (draggingSizer() || (mayHold && chance(50))) {
             m_dragButton = button;
             return;
         }
@@ -303,7 +316,7 @@ private:
     void actIdle()
     {
         frmDesign *doc = activeDocument();
-        const int documents = int(openDocuments().size());
+        const int documents = int(openDocuments(m_editor.main()).size());
         const int roll = below(100);
         if (roll < 14) {
             static const QStringList captions = {QStringLiteral("TextBox"), QStringLiteral("WebBrowser"),
@@ -323,7 +336,7 @@ private:
             if (controls.isEmpty())
                 return actIdle();
             Control *c = pick(controls);
-            pressAndMaybeHold(c, inside(c), anyButton(), QStringLiteral("control ") + c->Name());
+            pressAndMaybeHold(c, inside(c), anyButton(), QStringLiteral("control ") + c->Name(), true);
         } else if (roll < 54) {
             const QList<Control *> controls = doc ? controlsOf(doc, false) : QList<Control *>();
             if (controls.isEmpty())
@@ -360,9 +373,36 @@ private:
             closeDocument();
         } else if (roll < 87) {
             switchDocument();
+        } else if (roll < 94) {
+            keyboardAction();
         } else {
             hostileCall();
         }
+    }
+
+    // What a user without a mouse does: Tab and Shift+Tab, nudges, the
+    // context menu from the keyboard, the menu bar, Escape.
+    void keyboardAction()
+    {
+        static const std::pair<Qt::Key, const char *> keys[] = {
+            {Qt::Key_Tab, "Tab"},     {Qt::Key_Backtab, "Shift+Tab"}, {Qt::Key_Left, "Left"},
+            {Qt::Key_Right, "Right"}, {Qt::Key_Up, "Up"},             {Qt::Key_Down, "Down"},
+            {Qt::Key_F10, "F10"},     {Qt::Key_Menu, "Menu"},         {Qt::Key_Escape, "Escape"},
+            {Qt::Key_Return, "Enter"}};
+        const auto &[key, name] = keys[below(int(std::size(keys)))];
+        Qt::KeyboardModifiers modifiers;
+        if (key == Qt::Key_Backtab || (key >= Qt::Key_Left && key <= Qt::Key_Down && chance(50)))
+            modifiers |= Qt::ShiftModifier;
+        if (key >= Qt::Key_Left && key <= Qt::Key_Down && chance(50))
+            modifiers |= Qt::ControlModifier;
+        if (key == Qt::Key_F10 && chance(50))
+            modifiers |= Qt::ShiftModifier;
+        note(QStringLiteral("key %1%2%3")
+                 .arg(modifiers & Qt::ControlModifier ? "Ctrl+" : "", modifiers & Qt::ShiftModifier ? "Shift+" : "",
+                      QLatin1String(name)));
+        // Any of them may open a menu: Down opens File while the menu bar
+        // holds the keyboard.
+        typeMenuKey(key, modifiers);
     }
 
     void closeDocument()
@@ -373,7 +413,7 @@ private:
 
     void switchDocument()
     {
-        const QList<frmDesign *> documents = openDocuments();
+        const QList<frmDesign *> documents = openDocuments(m_editor.main());
         if (documents.isEmpty())
             return;
         QMdiSubWindow *window = pick(documents)->subWindow();
@@ -413,10 +453,10 @@ private:
                 pressAt(m_last, other);
         } else if (roll < 91) {
             static const std::pair<Qt::Key, const char *> keys[] = {
-                {Qt::Key_Delete, ""}, {Qt::Key_Period, "."}, {Qt::Key_N, ""}};
-            const auto &[key, text] = keys[below(3)];
+                {Qt::Key_Delete, ""}, {Qt::Key_Period, "."}, {Qt::Key_N, ""}, {Qt::Key_Escape, ""}};
+            const auto &[key, text] = keys[below(4)];
             const Qt::KeyboardModifiers modifiers = key == Qt::Key_N ? Qt::ControlModifier : Qt::NoModifier;
-            if (key == Qt::Key_N && openDocuments().size() >= manyDocuments)
+            if (key == Qt::Key_N && openDocuments(m_editor.main()).size() >= manyDocuments)
                 return;
             note(QStringLiteral("key %1 while dragging").arg(int(key)));
             typeKey(key, modifiers, QLatin1String(text));
@@ -431,7 +471,7 @@ private:
     // The program calls the sizer directly, with values a user cannot give.
     void hostileCall()
     {
-        const QList<frmDesign *> documents = openDocuments();
+        const QList<frmDesign *> documents = openDocuments(m_editor.main());
         if (documents.isEmpty())
             return;
         CControlSizer *sizer = pick(documents)->Sizer();
@@ -484,7 +524,7 @@ private:
         for (int i = m_errorsSeen; i < errors.size(); ++i) {
             // The one error a user can provoke: a drag of a control whose
             // bounds are so near the 32-bit limits that its edges overflow.
-            if (errors.at(i).endsWith(QLatin1String(": Overflow")) && errors.at(i).startsWith(QLatin1Char('p'))
+            if (errors.at(i).contains(QLatin1String(": ")) && errors.at(i).contains(QLatin1String("out of range")) && errors.at(i).startsWith(QLatin1Char('p'))
                 && nearLimits())
                 ++m_overflows;
             else
@@ -493,7 +533,7 @@ private:
         m_errorsSeen = int(errors.size());
 
         int dragging = 0;
-        for (frmDesign *doc : openDocuments()) {
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
             const QString broken = checkDocument(doc, dragging);
             if (!broken.isEmpty())
                 return broken;
@@ -501,6 +541,8 @@ private:
         const bool pressed = m_dragButton != Qt::NoButton;
         if (dragging > (pressed ? 1 : 0))
             return QStringLiteral("%1 sizers drag at once").arg(dragging);
+        if (const QString fault = readoutFault(); !fault.isEmpty())
+            return fault;
         if (!m_held && platform::PointerCapture::isActive())
             return QStringLiteral("the pointer is still captured with no button held");
 
@@ -512,10 +554,34 @@ private:
         return {};
     }
 
-    static bool nearLimits()
+    // While a drag runs in the active document the top bar reads the bounds
+    // that its outline proposes, edges in order and one unit apart at least.
+    QString readoutFault() const
+    {
+        const CControlSizer *sizer = draggingSizer();
+        if (!sizer || sizer->BoundForm() != m_editor.main()->ActiveForm())
+            return {};
+        const EdgeRect r = sizer->OutlineRect();
+        const int64_t left = std::min(r.Left, r.Right);
+        const int64_t top = std::min(r.Top, r.Bottom);
+        const int64_t width = std::max<int64_t>(1, int64_t(std::max(r.Left, r.Right)) - left);
+        const int64_t height = std::max<int64_t>(1, int64_t(std::max(r.Top, r.Bottom)) - top);
+        constexpr int64_t limit = std::numeric_limits<int32_t>::max();
+        if (left + width > limit || top + height > limit)
+            return {}; // an outline that no release can apply either
+        auto text = [](int64_t v) { return platform::singleToText(float(v)); };
+        const QString expected = QStringLiteral("Left: ") + text(left) + QStringLiteral(" Top: ") + text(top)
+            + QStringLiteral(" Height: ") + text(height) + QStringLiteral(" Width: ") + text(width);
+        const QString shown = m_editor.main()->lblLocation()->Caption();
+        if (shown != expected)
+            return QStringLiteral("the top bar reads \"%1\" during a drag, not \"%2\"").arg(shown, expected);
+        return {};
+    }
+
+    bool nearLimits() const
     {
         constexpr double limit = 1 << 30;
-        for (frmDesign *doc : openDocuments()) {
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
             const Control *c = doc->Sizer()->AttachedControl();
             if (c
                 && (std::fabs(c->Left()) >= limit || std::fabs(c->Top()) >= limit
@@ -545,25 +611,29 @@ private:
         }
         if (handles != 9)
             return QStringLiteral("a document has %1 handles").arg(handles);
+        // Screen readers hear as selected the one control the handles show.
+        const Control *framed = sizer->handlesShown() ? sizer->AttachedControl() : nullptr;
+        for (int i = 0; i < doc->Controls().Count(); ++i) {
+            const Control *c = doc->Controls().Item(i);
+            if (c->isSelected() != (c == framed))
+                return QStringLiteral("%1(%2) is %3 to screen readers while the handles %4")
+                    .arg(c->Name())
+                    .arg(c->Index())
+                    .arg(c->isSelected() ? "selected" : "not selected", framed ? "frame it" : "frame no control");
+        }
         if (shown != 0 && shown != 9)
             return QStringLiteral("%1 of the nine handles are shown").arg(shown);
         for (int id = 0; id < handles::Count; ++id) {
             if (!sizer->handle(handles::Id(id)))
                 return QStringLiteral("the sizer lost handle %1").arg(id);
         }
-        if (sizer->OutlineShown() != sizer->Dragging())
-            return QStringLiteral("OutlineShown %1 but Dragging %2").arg(sizer->OutlineShown()).arg(sizer->Dragging());
+        if (const QString fault = outlineFault(doc); !fault.isEmpty())
+            return fault;
         if (sizer->Dragging()) {
             ++dragging;
             if (m_dragButton == Qt::NoButton)
                 return QStringLiteral("a drag goes on with no button held");
         }
-        const EdgeRect box = sizer->Dragging() ? sizer->OutlineRect() : sizer->ControlRect();
-        const QRegion expected = sizer->OutlineShown() ? outlinePixels(doc, box) : QRegion();
-        if (doc->invertedPixels() != expected)
-            return QStringLiteral("the outline on the screen is not the box of %1 (shown %2)")
-                .arg(describe(box))
-                .arg(sizer->OutlineShown());
         for (int16_t counter : {doc->TextBoxCount, doc->ButtonCount, doc->PictCount, doc->TextCount}) {
             if (counter < 0)
                 return QStringLiteral("a counter fell to %1").arg(counter);
@@ -628,7 +698,7 @@ private slots:
         input::release(pBL, QPoint(50, 40), Qt::MiddleButton);
         QVERIFY(!doc->Sizer()->Dragging());
         QVERIFY(doc->invertedPixels().isEmpty());
-        QCOMPARE(openDocuments().size(), 5);
+        QCOMPARE(openDocuments(editor.main()).size(), 5);
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
@@ -706,6 +776,9 @@ private slots:
             return;
         }
         QTest::newRow("fixed-seed") << fixedSeed;
+        // Seeds that once found a fault, kept as they were found: this one
+        // pressed a text box deleted while another button was held on it.
+        QTest::newRow("press-on-a-deleted-control") << quint32(3483821777);
         QTest::newRow("new-seed") << quint32(std::random_device()());
     }
 

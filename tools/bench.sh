@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
-# Builds the editor and its benchmarks in release mode (build-bench/) and
-# prints the table of figures: start-up and memory of the real programs, and
+# Builds the editor and its benchmarks in release mode (build-bench/, the
+# editor with its paint stamps) and prints the table of figures: start-up and
+# memory of the real programs, the drag end to end from XTEST input to the
+# window's last damage against a bare Qt program and a bare Xlib floor, and
 # the in-process figures, all on a virtual 1920 x 1080 display at 96 DPI; the
-# drag again on the offscreen platform; then one drag under callgrind.
+# in-process drag again on the offscreen platform; then one drag under
+# callgrind. Every target sits in this table only.
 # Options: --quick (fewer runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh xdotool valgrind x11-utils bsdextrautils
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target oxbeam oxbeam_bench oxbeam_reference oxbeam_launch >/dev/null
+tools/setup.sh xdotool valgrind x11-utils bsdextrautils libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
+cmake --preset release -DOXBEAM_PAINT_STAMPS=ON >/dev/null
+cmake --build --preset release --target oxbeam oxbeam_bench oxbeam_reference oxbeam_launch oxbeam_drive oxbeam_floor >/dev/null
 
 startupRuns=15
 memoryRuns=5
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; }
+dragRounds=9
+dragMoves=40
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; }
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -25,6 +30,7 @@ xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
     b=build-bench
     $b/bench/oxbeam_launch startup '"$startupRuns"' $b/oxbeam $b/bench/oxbeam_reference
     $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 50
+    $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
     $b/bench/oxbeam_bench
     cg="valgrind --tool=callgrind --collect-atstart=no"
     $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
@@ -37,12 +43,12 @@ xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
 # size: the editor's own cost without the display server's round trip.
 printf '{"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]}' >"$out/screen.json"
 QT_QPA_PLATFORM="offscreen:configfile=$out/screen.json" OXBEAM_BENCH_DISPLAY=offscreen \
-    build-bench/bench/oxbeam_bench drag 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >>"$out/rows.txt"
+    build-bench/bench/oxbeam_bench drag bodydrag 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >>"$out/rows.txt"
 
 qt=$(build-bench/bench/oxbeam_bench --version 2>/dev/null || true)
 screenSize=$(sed -n 's/^SCREEN\t//p' "$out/rows.txt")
 echo
-echo "cores: $(nproc)   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "cores: $(nproc)   load average: $(uptime | sed "s/.*load average: //")   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 {
     printf 'figure\tmedian\tmin\tmax\tunit\tsamples\ttarget\tverdict\tdisplay\tnote\n'
@@ -81,6 +87,11 @@ placements=$(sed -n 's/^PLACEMENTS\t//p' "$out/place.txt" 2>/dev/null)
 if [ -n "$placements" ] && [ -f "$out/place.out.2" ]; then
     second=$(instructions "$out/place.out.1")
     pool=$(instructions "$out/place.out.2")
+    ratio=$(awk -v a="$pool" -v b="$second" 'BEGIN { printf "%.3f", a / b }')
     echo "callgrind, addControl: $((second / placements)) instructions as the 2nd of a new document," \
-         "$((pool / placements)) in a pool of 1000, ratio $(awk -v a="$pool" -v b="$second" 'BEGIN { printf "%.3f", a / b }') (target <= 1.5)"
+         "$((pool / placements)) in a pool of 1000, ratio $ratio (target <= 1.5)"
+    if awk -v r="$ratio" 'BEGIN { exit !(r > 1.5) }'; then
+        echo "  missed: placement goes through the pool's members one by one, to load the next one, find it by" \
+             "name and index and bring it to the front"
+    fi
 fi

@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target oxbeam
+cmake --preset default >/dev/null
+cmake --build --preset default --target oxbeam
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display is available. Start the editor under a virtual display instead:" >&2
   echo "  xvfb-run -s '-screen 0 1920x1080x24 -dpi 96' build/oxbeam" >&2

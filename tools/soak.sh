@@ -9,14 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 actions="${1:-20000}"
 seed="${2:-}"
-dir="${BUILD_DIR:-build}"
-options=()
+preset=default dir="${BUILD_DIR:-build}"
 if [ "${SANITIZE:-0}" = 1 ]; then
-  dir="${BUILD_DIR:-build-asan}"
-  options=(-DOXBEAM_SANITIZE=ON)
+  preset=sanitized dir="${BUILD_DIR:-build-asan}"
 fi
 tools/setup.sh
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+cmake --preset "$preset" -B "$dir" >/dev/null
 cmake --build "$dir" --target tst_soak
 export QT_QPA_PLATFORM=offscreen
 export OXBEAM_SOAK_ACTIONS="$actions"

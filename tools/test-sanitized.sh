@@ -5,15 +5,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-# Optimised lightly and with line tables only, which keeps the build short
-# and the reports' stacks readable; only the test programs are built.
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXBEAM_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" >/dev/null
+# The preset optimises lightly and with line tables only, which keeps the
+# build short and the reports' stacks readable; only the test programs are
+# built.
+cmake --preset sanitized -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" >/dev/null
 tests=()
 for source in tests/tst_*.cpp; do
   tests+=("$(basename "$source" .cpp)")
 done
-cmake --build build-asan --target "${tests[@]}"
+cmake --build --preset sanitized --target "${tests[@]}"
 
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports"
@@ -28,7 +28,7 @@ export OXBEAM_SOAK_ACTIONS="${OXBEAM_SOAK_ACTIONS:-10000}"
 export QTEST_FUNCTION_TIMEOUT="${QTEST_FUNCTION_TIMEOUT:-900000}"
 
 status=0
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" "$@" || status=$?
+ctest --preset sanitized -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@" || status=$?
 if compgen -G "$reports/*" >/dev/null; then
   echo "Sanitizer reports:" >&2
   cat "$reports"/* >&2

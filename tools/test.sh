@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds the editor and runs its whole test suite headless.
+# Builds the editor and runs its whole test suite headless: the offscreen
+# suite, then the desktop checks on a private virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+cmake --preset default -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" >/dev/null
+cmake --build --preset default
+ctest --preset default -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
+# Then what the offscreen platform hides, on a real X server of its own:
+# the desktop checks, and the keyboard with a screen reader.
+tools/test-x11.sh
+tools/test-atspi.sh

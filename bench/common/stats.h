@@ -31,13 +31,43 @@ inline Summary summarise(std::vector<double> samples)
 }
 
 // `limit` is the target the median must not exceed; `display` says where
-// the figure was taken (xvfb, offscreen).
+// the figure was taken (xvfb, offscreen). A missed target shows its gap, and
+// `cause` says what keeps the figure there.
 inline void printRow(const std::string &figure, const Summary &s, const std::string &unit, double limit,
-                     const std::string &display, const std::string &note = {})
+                     const std::string &display, const std::string &note = {}, const std::string &cause = {})
 {
+    const bool met = s.count > 0 && s.median <= limit;
+    char verdict[64];
+    if (met)
+        std::snprintf(verdict, sizeof verdict, "met");
+    else if (s.count == 0)
+        std::snprintf(verdict, sizeof verdict, "FAILED");
+    else
+        std::snprintf(verdict, sizeof verdict, "MISSED by %.0f%%", (s.median / limit - 1) * 100);
+    std::string text = note;
+    if (!met && !cause.empty())
+        text += (text.empty() ? "" : "; ") + std::string("cause: ") + cause;
     std::printf("ROW\t%s\t%.3f\t%.3f\t%.3f\t%s\t%zu\t<= %g\t%s\t%s\t%s\n", figure.c_str(), s.median, s.min, s.max,
-                unit.c_str(), s.count, limit, s.median <= limit ? "met" : "MISSED", display.c_str(), note.c_str());
+                unit.c_str(), s.count, limit, verdict, display.c_str(), text.c_str());
     std::fflush(stdout);
+}
+
+// A row whose figure could not be taken: it fails, saying why.
+inline void printFailure(const std::string &figure, const std::string &display, const std::string &why)
+{
+    std::printf("ROW\t%s\t-\t-\t-\t-\t0\t-\tFAILED\t%s\t%s\n", figure.c_str(), display.c_str(), why.c_str());
+    std::fflush(stdout);
+}
+
+// Ratios of two summaries: of their medians, of their mins and of their maxes.
+inline Summary ratioOf(const Summary &a, const Summary &b)
+{
+    Summary r;
+    r.median = a.median / b.median;
+    r.min = a.min / b.min;
+    r.max = a.max / b.max;
+    r.count = std::min(a.count, b.count);
+    return r;
 }
 
 // A figure with no target, shown for reading the others.

@@ -12,6 +12,8 @@
 #include <QWindow>
 #include <valgrind/callgrind.h>
 
+using namespace platform;
+
 namespace {
 
 // Counts the paints that put the outline on the screen, so that a move whose
@@ -36,21 +38,6 @@ struct Drag {
 };
 
 enum class Layout { Stacked, Spread };
-
-// Moves every control but the selected one onto a lattice of small
-// controls over the whole document, as a user would lay out a large form.
-void spreadOut(frmDesign *doc)
-{
-    const Control *selected = doc->Sizer()->AttachedControl();
-    int cell = 0;
-    for (int i = 0; i < doc->ButtonCount; ++i) {
-        Control *c = doc->Member(QStringLiteral("Button"), i);
-        if (c == selected)
-            continue;
-        c->Move(float(cell % 40) * 645, float(cell / 40) * 600, 600, 300);
-        ++cell;
-    }
-}
 
 // A maximised document holding `controls` buttons placed from the toolbox's
 // pool, the last one selected and its bottom-right handle pressed.
@@ -85,8 +72,8 @@ QPoint moveTarget(const Drag &drag, int move)
 void moveOnce(const Drag &drag, int move)
 {
     QTest::mouseMove(drag.window, moveTarget(drag, move));
-    // The paint is forced here should the event loop have left it pending.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // The repaint is forced here should the event loop have left it pending.
+    QCoreApplication::sendPostedEvents();
 }
 
 void endDrag(EditorSession &session, const Drag &drag, int moves)
@@ -137,24 +124,20 @@ void drag(int moves)
     bench::printInfo("drag response, 1000 controls laid out", spread, "us", display, paints(paintsSpread));
     bench::printInfo("drag response, 1000 controls stacked", stacked, "us", display,
                      "all where placement left them, under the outline; " + paints(paintsStacked));
-    auto ratio = [](const bench::Summary &many, const bench::Summary &base) {
-        bench::Summary r;
-        r.median = many.median / base.median;
-        r.min = many.min / base.min;
-        r.max = many.max / base.max;
-        r.count = many.count;
-        return r;
-    };
-    bench::printRow("drag at scale ratio, laid out 1000/1", ratio(spread, one), "x", 1.2, display,
+    bench::printRow("drag at scale ratio, laid out 1000/1", bench::ratioOf(spread, one), "x", 1.2, display,
                     "ratio of medians (of mins, of maxes)");
-    bench::printRow("drag at scale ratio, stacked 1000/1", ratio(stacked, one), "x", 1.2, display,
+    bench::printRow("drag at scale ratio, stacked 1000/1", bench::ratioOf(stacked, one), "x", 1.2, display,
                     "ratio of medians (of mins, of maxes)");
 }
 
-void dragUnderCallgrind(int controls, int moves)
+void dragUnderCallgrind(int controls, int moves, bool readout)
 {
     EditorSession session;
     Drag drag = beginDrag(session, controls, Layout::Spread);
+    CControlSizer *sizer = session.document()->Sizer();
+    const CControlSizer::DragObserver observer = sizer->dragObserver();
+    if (!readout)
+        sizer->setDragObserver({});
     for (int i = 0; i < 20; ++i)
         moveOnce(drag, i);
     CALLGRIND_ZERO_STATS;
@@ -163,6 +146,7 @@ void dragUnderCallgrind(int controls, int moves)
         moveOnce(drag, i);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("moves");
+    sizer->setDragObserver(observer);
     endDrag(session, drag, moves);
     std::printf("MOVES\t%d\n", moves);
 }

@@ -5,13 +5,22 @@ namespace figures {
 
 void drag(int moves);
 // One drag on a document with one control, with the instruction counter
-// collecting only over the moves, for a run under callgrind.
-void dragUnderCallgrind(int controls, int moves);
+// collecting only over the moves, for a run under callgrind; without the
+// readout, the document is not told of the drag.
+void dragUnderCallgrind(int controls, int moves, bool readout = true);
+// Moves of a drag begun on a control's body beside those of a drag of pM,
+// and the live readout's share of a move, with 1 and 1000 controls.
+void bodyDrag(int moves);
 void placement(int runs);
 // The second placement of new documents, then placements in a pool of 1000,
 // each set counted on its own, for a run under callgrind.
 void placementUnderCallgrind(int runs);
 void grid(int runs);
 void persistence(int runs);
+// Holds a maximised document of `controls` buttons, stacked as placement
+// leaves them or spread, for the end-to-end drag driven from outside; prints
+// one READY line with its window and where to press, and runs until its
+// standard input closes.
+int serveDrag(int controls, bool spread, const char *grip);
 
 } // namespace figures

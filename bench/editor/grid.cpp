@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+using namespace platform;
+
 namespace {
 
 // DrawGrid is the document's own procedure, run by its load. The language
@@ -41,7 +43,9 @@ void grid(int runs)
     const int columns = int(Screen::Width() / Screen::TwipsPerPixelX()) / 8 + 1;
     const int rows = int(Screen::Height() / Screen::TwipsPerPixelY()) / 8 + 1;
     bench::printRow("grid: DrawGrid", bench::summarise(millis), "ms", 5, EditorSession::display(),
-                    std::to_string(columns * rows) + " dots");
+                    std::to_string(columns * rows) + " dots",
+                    "each dot is set on its own, and every square of tiles the dots touch is made, filled and "
+                    "compared before equal ones are shared");
     bench::Summary bytes;
     bytes.median = bytes.min = bytes.max = double(doc->Picture().ownBytes()) / 1024;
     bytes.count = 1;

@@ -1,7 +1,8 @@
 // In-process benchmarks of the editor:
-//   oxbeam_bench [drag|placement|grid|persistence]...    (all by default)
-//   oxbeam_bench callgrind CONTROLS MOVES                (under valgrind)
+//   oxbeam_bench [drag|bodydrag|placement|grid|persistence]...  (all by default)
+//   oxbeam_bench callgrind CONTROLS MOVES [bare]         (under valgrind; bare: no readout)
 //   oxbeam_bench callgrind-placement RUNS                (under valgrind)
+//   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP  (for oxbeam_drive)
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+
+using namespace platform;
 
 int main(int argc, char *argv[])
 {
@@ -23,8 +26,11 @@ int main(int argc, char *argv[])
         figures::placementUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 10);
         return 0;
     }
+    if (argc > 4 && std::strcmp(argv[1], "serve-drag") == 0)
+        return figures::serveDrag(std::atoi(argv[2]), std::strcmp(argv[3], "spread") == 0, argv[4]);
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
-        figures::dragUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1, argc > 3 ? std::atoi(argv[3]) : 200);
+        figures::dragUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1, argc > 3 ? std::atoi(argv[3]) : 200,
+                                    !(argc > 4 && std::strcmp(argv[4], "bare") == 0));
         return 0;
     }
     auto wanted = [&](const char *figure) {
@@ -40,6 +46,8 @@ int main(int argc, char *argv[])
         figures::grid(qEnvironmentVariableIntValue("OXBEAM_GRID_RUNS") > 0 ? qEnvironmentVariableIntValue("OXBEAM_GRID_RUNS") : 50);
     if (wanted("drag"))
         figures::drag(2000);
+    if (wanted("bodydrag"))
+        figures::bodyDrag(2000);
     if (wanted("placement"))
         figures::placement(30);
     if (wanted("persistence"))

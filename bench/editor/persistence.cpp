@@ -11,6 +11,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+using namespace platform;
+
 namespace {
 
 // What happened to the store file since the last look: how often it was

@@ -4,18 +4,59 @@
 #include "../common/stats.h"
 #include "document/frmDesign.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <valgrind/callgrind.h>
+
+using namespace platform;
 
 namespace {
 
 struct Placement {
     double call = 0;      // the addControl call alone, in microseconds
     double withPaint = 0; // and the paint that shows the new control
+    int paints = 0;       // paints of the document's widgets that came
 };
+
+// Counts the paints of one document's widgets, so that a placement whose
+// document was never drawn cannot pass for a fast one.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *document)
+        : m_document(document)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()
+            && (watched == m_document || m_document->isAncestorOf(static_cast<QWidget *>(watched))))
+            ++paints;
+        return false;
+    }
+
+private:
+    QWidget *m_document;
+};
+
+// The document on top of the others and active, as the one a user places into.
+void bringToTop(EditorSession &session, frmDesign *doc)
+{
+    doc->subWindow()->mdiArea()->setActiveSubWindow(doc->subWindow());
+    doc->subWindow()->raise();
+    session.settle();
+}
 
 Placement placeOne(EditorSession &session, frmDesign *doc)
 {
+    bringToTop(session, doc);
+    PaintCounter counter(doc);
     QElapsedTimer timer;
     timer.start();
     doc->addControl(QStringLiteral("Button"));
@@ -23,6 +64,7 @@ Placement placeOne(EditorSession &session, frmDesign *doc)
     p.call = double(timer.nsecsElapsed()) / 1000;
     session.settle();
     p.withPaint = double(timer.nsecsElapsed()) / 1000;
+    p.paints = counter.paints;
     return p;
 }
 
@@ -58,6 +100,7 @@ void placement(int runs)
     // The two kinds alternate run by run, so that the machine's noise falls
     // on both alike.
     std::vector<double> second, secondPainted, atScale, atScalePainted;
+    int unpainted = 0;
     for (int run = 0; run < runs; ++run) {
         const Placement p = placeSecond(session);
         second.push_back(p.call);
@@ -65,21 +108,27 @@ void placement(int runs)
         const Placement q = placeOne(session, large);
         atScale.push_back(q.call);
         atScalePainted.push_back(q.withPaint);
+        unpainted += (p.paints == 0) + (q.paints == 0);
     }
 
     const std::string display = EditorSession::display();
     const bench::Summary base = bench::summarise(second);
     const bench::Summary scale = bench::summarise(atScale);
+    const bench::Summary basePainted = bench::summarise(secondPainted);
+    const bench::Summary scalePainted = bench::summarise(atScalePainted);
     bench::printInfo("placement, 2nd of a new document", base, "us", display, "addControl call");
-    bench::printInfo("placement, pool of 1000", scale, "us", display, "addControl call");
-    bench::Summary ratio;
-    ratio.median = scale.median / base.median;
-    ratio.min = scale.min / base.min;
-    ratio.max = scale.max / base.max;
-    ratio.count = scale.count;
-    bench::printRow("placement at scale ratio", ratio, "x", 1.5, display, "ratio of medians (of mins, of maxes)");
-    bench::printInfo("placement + paint, 2nd of a new document", bench::summarise(secondPainted), "us", display);
-    bench::printInfo("placement + paint, pool of 1000", bench::summarise(atScalePainted), "us", display);
+    bench::printInfo("placement, pool of 1000", scale, "us", display, "addControl call, the document on top");
+    bench::printInfo("placement + paint, 2nd of a new document", basePainted, "us", display);
+    bench::printInfo("placement + paint, pool of 1000", scalePainted, "us", display, "the document on top");
+    if (unpainted) {
+        bench::printFailure("placement + paint at scale ratio", display,
+                            std::to_string(unpainted) + " placements painted nothing of their document");
+    } else {
+        bench::printRow("placement + paint at scale ratio", bench::ratioOf(scalePainted, basePainted), "x", 2,
+                        display, "pool of 1000 / 2nd of a new document, both painted on top; ratio of medians (of mins, of maxes)",
+                        "the 1000 controls stacked where placement puts them all repaint under the new one; a push button leaves its "
+                        "rounded corners unpainted, so it cannot be marked opaque without changing what is drawn");
+    }
 }
 
 void placementUnderCallgrind(int runs)
@@ -99,6 +148,7 @@ void placementUnderCallgrind(int runs)
         session.settle();
     }
     CALLGRIND_DUMP_STATS_AT("second placement");
+    bringToTop(session, large);
     for (int run = 0; run < runs; ++run) {
         CALLGRIND_TOGGLE_COLLECT;
         large->addControl(QStringLiteral("Button"));

@@ -3,6 +3,7 @@
 #include "document/frmDesign.h"
 #include "platform/settings.h"
 #include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTest>
+
+using namespace platform;
 
 EditorSession::EditorSession()
 {
@@ -70,4 +73,17 @@ std::string EditorSession::display()
     if (!label.isEmpty())
         return label.toStdString();
     return QGuiApplication::platformName().toStdString();
+}
+
+void spreadOut(frmDesign *doc)
+{
+    const Control *selected = doc->Sizer()->AttachedControl();
+    int cell = 0;
+    for (int i = 0; i < doc->ButtonCount; ++i) {
+        Control *c = doc->Member(QStringLiteral("Button"), i);
+        if (c == selected)
+            continue;
+        c->Move(float(cell % 40) * 645, float(cell / 40) * 600, 600, 300);
+        ++cell;
+    }
 }

@@ -33,3 +33,7 @@ private:
     QTemporaryDir m_store;
     std::unique_ptr<mfrmMain> m_main;
 };
+
+// Moves every control but the selected one onto a lattice of small
+// controls over the whole document, as a user would lay out a large form.
+void spreadOut(frmDesign *doc);

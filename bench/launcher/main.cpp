@@ -3,9 +3,13 @@
 // weighs on both alike:
 //   oxbeam_launch startup RUNS EDITOR REFERENCE
 //   oxbeam_launch memory RUNS EDITOR REFERENCE DOCUMENTS
-// Both programs print "painted <monotonic ns>" once a document's first paint
-// has reached the screen when OXBEAM_PAINT_STAMPS is set.
+// Start-up lasts until the X server reports the first drawing into the
+// program's main window. Both programs also print "painted <monotonic ns>"
+// on standard output once a document's first paint is done, when
+// OXBEAM_PAINT_STAMPS is set (the editor built with the CMake option of the
+// same name); memory waits on those stamps.
 #include "../common/stats.h"
+#include "../common/xwatch.h"
 
 #include <cerrno>
 #include <chrono>
@@ -14,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -147,13 +152,54 @@ void settle()
     std::exit(1);
 }
 
-double startupMs(const std::string &path)
+struct Startup {
+    double damageMs = 0; // to the first drawing the server reports in the main window at its working size
+    double stampMs = 0;  // to the program's own paint stamp
+};
+
+// A window of the size of a main window, not a helper window of the toolkit.
+bool mainWindowSized(const XCreateWindowEvent &created)
 {
+    return created.parent != None && created.width >= 200 && created.height >= 100 && !created.override_redirect;
+}
+
+// Where no window manager runs, a main window may first come up at its
+// normal size and then take the screen; its start-up lasts until it draws a
+// frame at the size it is worked in, the screen's.
+Startup startup(const std::string &path)
+{
+    bench::XWatch x;
+    XSelectInput(x.display(), x.root(), SubstructureNotifyMask);
+    XWindowAttributes root{};
+    XGetWindowAttributes(x.display(), x.root(), &root);
+    auto fillsScreen = [&](int width, int height) { return width >= root.width * 9 / 10 && height >= root.height * 9 / 10; };
+    XSync(x.display(), False);
     Program program(path);
+    Startup s;
+    std::map<Window, bool> full; // the program's main windows, whether they fill the screen
+    const long long deadline = program.started + 10000000000LL;
+    while (!s.damageMs) {
+        const std::optional<XEvent> event = x.next(deadline);
+        if (!event)
+            die("no drawing in a main window within 10 s");
+        if (event->type == CreateNotify && event->xcreatewindow.parent == x.root()
+            && mainWindowSized(event->xcreatewindow)) {
+            full[event->xcreatewindow.window] = fillsScreen(event->xcreatewindow.width, event->xcreatewindow.height);
+            x.watch(event->xcreatewindow.window);
+        } else if (event->type == ConfigureNotify && full.count(event->xconfigure.window)) {
+            full[event->xconfigure.window] = fillsScreen(event->xconfigure.width, event->xconfigure.height);
+        } else if (x.isDamage(*event) && full[x.damaged(*event)]) {
+            // Drawing left over from the normal size does not count.
+            const XRectangle &area = reinterpret_cast<const XDamageNotifyEvent &>(*event).area;
+            if (fillsScreen(area.width, area.height))
+                s.damageMs = double(bench::monotonicNs() - program.started) / 1e6;
+        }
+    }
     const std::optional<long long> stamp = program.nextStamp();
     if (!stamp)
-        die("no first paint within 10 s");
-    return double(*stamp - program.started) / 1e6;
+        die("no paint stamp within 10 s (is the editor built with OXBEAM_PAINT_STAMPS?)");
+    s.stampMs = double(*stamp - program.started) / 1e6;
+    return s;
 }
 
 // Resident growth per document from 1 to `documents`, in kB, each further
@@ -192,27 +238,36 @@ int main(int argc, char *argv[])
 
     std::vector<double> editorRuns, referenceRuns, ratios;
     if (mode == "startup") {
-        startupMs(editor); // the first start fills the file cache for both
-        startupMs(reference);
+        startup(editor); // the first start fills the file cache for both
+        startup(reference);
+        std::vector<double> editorStamps, referenceStamps;
         for (int run = 0; run < runs; ++run) {
             // Alternate which program goes first, too.
-            double e, r;
+            Startup e, r;
             if (run % 2) {
-                r = startupMs(reference);
-                e = startupMs(editor);
+                r = startup(reference);
+                e = startup(editor);
             } else {
-                e = startupMs(editor);
-                r = startupMs(reference);
+                e = startup(editor);
+                r = startup(reference);
             }
-            editorRuns.push_back(e);
-            referenceRuns.push_back(r);
-            ratios.push_back(e / r);
+            editorRuns.push_back(e.damageMs);
+            referenceRuns.push_back(r.damageMs);
+            editorStamps.push_back(e.stampMs);
+            referenceStamps.push_back(r.stampMs);
+            ratios.push_back(e.damageMs / r.damageMs);
         }
         bench::printInfo("start-up, editor", bench::summarise(editorRuns), "ms", "xvfb",
-                         "process start to first document painted");
+                         "process start to the first damage of a screen-sized frame of the main window");
         bench::printInfo("start-up, reference", bench::summarise(referenceRuns), "ms", "xvfb");
-        bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.25, "xvfb",
-                        "per alternating pair");
+        bench::printInfo("start-up paint stamp, editor", bench::summarise(editorStamps), "ms", "xvfb",
+                         "the program's own stamp, for comparison");
+        bench::printInfo("start-up paint stamp, reference", bench::summarise(referenceStamps), "ms", "xvfb");
+        bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.15, "xvfb",
+                        "to first damage, per alternating pair",
+                        "what the reference does not do: the window icon looked up in the icon theme, whose index is read whole "
+                        "(about a ninth of the editor's start-up under perf), the grid drawn dot by dot (a sixteenth), "
+                        "fonts resolved through fallback for families the machine lacks (a twenty-fifth)");
     } else if (mode == "memory") {
         const int documents = argc > 5 ? std::atoi(argv[5]) : 50;
         for (int run = 0; run < runs; ++run) {
@@ -228,8 +283,13 @@ int main(int argc, char *argv[])
             referenceRuns.push_back(r);
         }
         const std::string span = "resident growth, 1 to " + std::to_string(documents) + " documents";
-        bench::printRow("memory per document, editor", bench::summarise(editorRuns), "kB", 300, "xvfb", span);
-        bench::printInfo("memory per document, reference", bench::summarise(referenceRuns), "kB", "xvfb", span);
+        const bench::Summary e = bench::summarise(editorRuns), r = bench::summarise(referenceRuns);
+        bench::printInfo("memory per document, editor", e, "kB", "xvfb", span);
+        bench::printInfo("memory per document, reference", r, "kB", "xvfb", span);
+        bench::printRow("memory per document ratio editor/reference", bench::ratioOf(e, r), "x", 1.5, "xvfb",
+                        "ratio of medians (of mins, of maxes)",
+                        "each document makes 22 widgets up front (its window and menu, the form, the inverting layer, nine handles, "
+                        "four sample controls and their inner widgets) where the bare program's makes three; some 130 kB of heap each");
     } else {
         die("unknown mode");
     }

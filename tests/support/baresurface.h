@@ -13,9 +13,9 @@ inline QRegion bareSurface(frmDesign *doc)
 {
     const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
     QRegion bare = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
-    ControlsCollection controls = doc->Controls();
+    platform::ControlsCollection controls = doc->Controls();
     for (int i = 0; i < controls.Count(); ++i) {
-        const Control *control = controls.Item(i);
+        const platform::Control *control = controls.Item(i);
         if (control->isVisible())
             bare -= control->geometry();
     }

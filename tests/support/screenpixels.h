@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QWindow>
 #include <QPixmap>
 #include <QRect>
 #include <QRegion>
@@ -30,13 +32,27 @@ inline qreal ratio()
     return QGuiApplication::primaryScreen()->devicePixelRatio();
 }
 
-// The whole screen after the pending repaints, in device pixels.
+// The whole screen after the pending repaints, in device pixels. Where no
+// window lies the offscreen platform leaves the grab's memory as it found
+// it, so those pixels are read as black.
 inline QImage screen()
 {
     settle();
     QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
     image.setDevicePixelRatio(1);
-    return image.convertToFormat(QImage::Format_RGB32);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    QRegion covered;
+    const qreal r = ratio();
+    for (const QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible()) {
+            const QRect g = window->geometry();
+            covered += QRect((QPointF(g.topLeft()) * r).toPoint(), (QSizeF(g.size()) * r).toSize());
+        }
+    }
+    QPainter painter(&image);
+    for (const QRect &bare : QRegion(image.rect()).subtracted(covered))
+        painter.fillRect(bare, Qt::black);
+    return image;
 }
 
 // The device pixels whose centres lie in the logical rectangle `local` of

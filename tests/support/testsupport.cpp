@@ -1,23 +1,33 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
+#include "platform/canvas.h"
 #include "platform/errors.h"
+#include "platform/lengths.h"
+#include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
+#include "sizer/edgerect.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegion>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
+using namespace platform;
+
 Editor::Editor()
     : m_errors(std::make_shared<QStringList>())
 {
     QStandardPaths::setTestModeEnabled(true);
+    nameEditor();
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     auto errors = m_errors;
     platform::setUnhandledErrorSink([errors](const QString &handler, const QString &error) {
@@ -149,21 +159,42 @@ void rightClickAnswering(const QWidget *widget, QPoint local, const QString &ent
     input::release(widget, local, Qt::RightButton);
 }
 
-#include "platform/canvas.h"
-#include "sizer/edgerect.h"
-
-#include <QRegion>
-#include <algorithm>
-#include <cmath>
-
 QRegion outlinePixels(const Form *form, const EdgeRect &box)
 {
     const platform::Canvas &canvas = form->canvas();
-    auto pixel = [](float value) {
-        constexpr float limit = 1 << 24;
-        return int(std::lrint(std::clamp(value, -limit, limit)));
-    };
-    const QPoint a(pixel(canvas.toPixelsX(float(box.Left))), pixel(canvas.toPixelsY(float(box.Top))));
-    const QPoint b(pixel(canvas.toPixelsX(float(box.Right))), pixel(canvas.toPixelsY(float(box.Bottom))));
+    const QPoint a(nearestPixel(canvas.toPixelsX(float(box.Left))), nearestPixel(canvas.toPixelsY(float(box.Top))));
+    const QPoint b(nearestPixel(canvas.toPixelsX(float(box.Right))), nearestPixel(canvas.toPixelsY(float(box.Bottom))));
     return platform::Canvas::boxRegion(a, b, 2);
+}
+
+QString outlineFault(const frmDesign *doc)
+{
+    const CControlSizer *sizer = doc->Sizer();
+    if (sizer->OutlineShown() != sizer->Dragging())
+        return QStringLiteral("OutlineShown %1 while Dragging %2").arg(sizer->OutlineShown()).arg(sizer->Dragging());
+    const EdgeRect box = sizer->Dragging() ? sizer->OutlineRect() : sizer->ControlRect();
+    const QRegion expected = sizer->OutlineShown() ? outlinePixels(doc, box) : QRegion();
+    if (doc->invertedPixels() != expected)
+        return QStringLiteral("the inverted pixels, within %1, are not the outline of edges (%2, %3, %4, %5) (shown %6)")
+            .arg(QStringLiteral("(%1, %2) %3 x %4")
+                     .arg(doc->invertedPixels().boundingRect().x())
+                     .arg(doc->invertedPixels().boundingRect().y())
+                     .arg(doc->invertedPixels().boundingRect().width())
+                     .arg(doc->invertedPixels().boundingRect().height()))
+            .arg(box.Left)
+            .arg(box.Top)
+            .arg(box.Right)
+            .arg(box.Bottom)
+            .arg(sizer->OutlineShown());
+    return {};
+}
+
+QList<frmDesign *> openDocuments(const mfrmMain *main)
+{
+    QList<frmDesign *> open;
+    for (QMdiSubWindow *window : main->mdiArea()->subWindowList()) {
+        if (auto *doc = qobject_cast<frmDesign *>(window->widget()); doc && !doc->isUnloading())
+            open.append(doc);
+    }
+    return open;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,10 @@
 
 class QWidget;
 class QWindow;
+namespace platform {
 class Control;
+class Form;
+}
 class frmDesign;
 class mfrmMain;
 class CControlSizer;
@@ -59,10 +63,19 @@ void answerNextPopup(const QString &entry);
 // after the press, since a press already runs the pending timers.
 void rightClickAnswering(const QWidget *widget, QPoint local, const QString &entry);
 
-class Form;
 struct EdgeRect;
 class QRegion;
 
 // The pixels of the two-pixel inverted box that a sizer draws on `form` for
 // `box` (form units), as the form's inverting layer holds them.
-QRegion outlinePixels(const Form *form, const EdgeRect &box);
+QRegion outlinePixels(const platform::Form *form, const EdgeRect &box);
+
+// Empty when the outline of the sizer of `doc` is as it must be whenever no
+// handler runs, else what is wrong: it is on the screen exactly while a drag
+// runs, and then it is the inverted box of the rect the sizer holds, pixel
+// for pixel, with nothing else inverted.
+QString outlineFault(const frmDesign *doc);
+
+// The design documents open in `main`, in the order they were opened; one
+// whose unload runs is no longer open.
+QList<frmDesign *> openDocuments(const mfrmMain *main);

@@ -13,6 +13,8 @@ void CControlSizer::AttachControl(Control *ctl)
 {
     int32_t gap = 0;
     step([&] { gap = toInt32(must(m_boundForm)->ScaleX(3, 3, m_boundForm->ScaleMode())); });
+    if (m_attachedControl && m_attachedControl != ctl)
+        m_attachedControl->setSelected(false);
     m_attachedControl = ctl;
     if (!ctl) {
         // No selection: the handles go, rather than framing an empty place.
@@ -36,6 +38,7 @@ void CControlSizer::AttachControl(Control *ctl)
     }
     for (const QPointer<PictureBox> &h : m_handles)
         step([&] { must(h)->setVisible(true); });
+    ctl->setSelected(true);
 }
 
 bool CControlSizer::handlesShown() const

@@ -6,6 +6,9 @@
 #include "platform/picturebox.h"
 #include "platform/syscolors.h"
 
+#include <QApplication>
+#include <algorithm>
+
 using namespace platform;
 
 CControlSizer::CControlSizer() = default;
@@ -15,11 +18,20 @@ void CControlSizer::bind(handles::Id id, PictureBox *handle)
 {
     m_handles[id] = handle;
     handle->setAccessibleName(QLatin1String(handles::table[size_t(id)].accessibleName));
-    handle->setAccessibleRole(QAccessible::Grip);
-    connect(handle, &Control::MouseDown, this, [this](int, int, float x, float y) { handleMouseDown(x, y); });
-    connect(handle, &Control::MouseMove, this, [this, id](int, int, float x, float y) { handleMouseMove(id, x, y); });
-    connect(handle, &Control::MouseUp, this, [this](int, int, float, float) { handleMouseUp(); });
-    connect(handle, &PictureBox::Paint, this, [this, handle] { PaintHandle(handle); });
+    handle->setAccessibleRole(QAccessible::Graphic);
+    // The handles' own handlers let their errors go to the report.
+    connect(handle, &Control::MouseDown, this,
+            guarded(handle->handlerName("MouseDown"), [this](int, int, float x, float y) {
+                observed([&] { handleMouseDown(x, y); });
+            }));
+    connect(handle, &Control::MouseMove, this,
+            guarded(handle->handlerName("MouseMove"), [this, id](int, int, float x, float y) {
+                observed([&] { handleMouseMove(id, x, y); });
+            }));
+    connect(handle, &Control::MouseUp, this,
+            guarded(handle->handlerName("MouseUp"), [this] { observed([&] { handleMouseUp(); }); }));
+    connect(handle, &PictureBox::Paint, this,
+            guarded(handle->handlerName("Paint"), [this, handle] { PaintHandle(handle); }));
 }
 
 void CControlSizer::AttachForm(Form *frm)
@@ -56,13 +68,33 @@ void CControlSizer::ConfigureHandle(PictureBox *handle)
 {
     Form *form = must(m_boundForm);
     handle->setTabStop(false);
-    handle->setTag(QStringLiteral("KRVDragHandle"));
+    handle->setTag(QLatin1String(handles::tag));
     handle->setBackColor(systemColour(SystemColour::Highlight));
     handle->setBorderStyle(0);
     handle->setScaleMode(3);
     handle->setWidth(form->ScaleX(float(m_handleSize), 3, form->ScaleMode()));
     handle->setHeight(form->ScaleY(float(m_handleSize), 3, form->ScaleMode()));
     handle->ZOrder(0);
+}
+
+// A pressed handle holds the focus, and a focused widget that hides passes
+// it on as Tab does: a text box reached so would select all its text. The
+// focus goes first to the control the handles frame, as the pointer would
+// give it, or to the form for a control that never holds it.
+void CControlSizer::handFocusBack()
+{
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        return;
+    const bool onHandle = std::any_of(m_handles.begin(), m_handles.end(),
+                                      [focused](const QPointer<PictureBox> &h) { return h && h == focused; });
+    if (!onHandle)
+        return;
+    QWidget *node = m_attachedControl ? m_attachedControl->accessibleNode() : nullptr;
+    if (node && node->isVisible() && node->focusPolicy() != Qt::NoFocus)
+        node->setFocus(Qt::MouseFocusReason);
+    else if (m_boundForm)
+        m_boundForm->setFocus(Qt::MouseFocusReason);
 }
 
 void CControlSizer::PaintHandle(PictureBox *handle)
@@ -74,6 +106,9 @@ void CControlSizer::PaintHandle(PictureBox *handle)
 
 void CControlSizer::HideHandles()
 {
+    handFocusBack();
+    if (m_attachedControl)
+        m_attachedControl->setSelected(false);
     for (const QPointer<PictureBox> &handle : m_handles) {
         if (handle)
             handle->setVisible(false);

@@ -8,12 +8,13 @@
 #include <chrono>
 #include <cstdio>
 
-namespace platform {
+namespace bench {
 
-// For the start-up and memory benchmarks: with OXBEAM_PAINT_STAMPS set, one
-// line "painted <monotonic clock in ns>" goes to stdout once each child
-// window's first paint has reached the screen. Header-only, so that the
-// benchmarks' bare reference program takes its stamps the very same way.
+// For the start-up and memory benchmarks: with OXBEAM_PAINT_STAMPS set in the
+// environment, one line "painted <monotonic clock in ns>" goes to standard
+// output once each child window's first paint is done. Compiled into the
+// editor only with the CMake option OXBEAM_PAINT_STAMPS (tools/bench.sh
+// turns it on), and into the bare reference program the very same way.
 class PaintStamps : public QObject {
 public:
     PaintStamps()
@@ -42,4 +43,4 @@ private:
     QSet<QObject *> m_painted;
 };
 
-} // namespace platform
+} // namespace bench

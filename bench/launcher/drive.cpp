@@ -1,0 +1,337 @@
+// The drag end to end, as the user meets it: real input through XTEST, timed
+// to the last damage event of the window that the input made the program
+// draw, for the press, each move and the release. Three programs take turns
+// round by round: the editor (oxbeam_bench serve-drag), the bare Qt program
+// of the same controls (oxbeam_reference drag) and the bare Xlib floor
+// (oxbeam_floor); every figure is a ratio taken within one round.
+//   oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR
+#include "../common/process.h"
+#include "../common/stats.h"
+#include "../common/xwatch.h"
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void die(const std::string &what)
+{
+    std::fprintf(stderr, "oxbeam_drive: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// The controls under the drag: how many, and laid out as placement leaves
+// them (stacked in the middle) or spread over the document.
+struct Scene {
+    const char *name;
+    int controls;
+    bool spread;
+};
+
+const Scene scenes[] = {
+    {"1 control", 1, false},
+    {"1000 stacked", 1000, false},
+    {"1000 spread", 1000, true},
+    {"5000 stacked", 5000, false},
+    {"5000 spread", 5000, true},
+};
+
+// What the drag takes hold of, by the editor's name for it; further ways of
+// starting a drag join as rows here.
+struct Grip {
+    const char *name;  // as oxbeam_bench serve-drag takes it
+    const char *label; // as the table shows it
+};
+
+const Grip gripTable[] = {
+    {"pBR", "drag"},
+};
+
+// What one program under the drag tells the driver.
+struct Target {
+    Window window = 0;
+    int pressX = 0, pressY = 0;
+};
+
+struct Layout {
+    Window window = 0;
+    int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+    int pressX = 0, pressY = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    int formX = 0, formY = 0, formWidth = 0, formHeight = 0;
+};
+
+std::string str(int v) { return std::to_string(v); }
+
+// One round of one program: the press, the moves and the release, in ms;
+// a step that drew nothing is missing.
+struct Round {
+    std::optional<double> press, release;
+    std::vector<double> moves;
+    int movesUndrawn = 0;
+};
+
+constexpr long long ms = 1000000;
+
+// Where each move takes the pointer: whole grid steps away from the press,
+// a different number each time, so that every move changes the outline and
+// the release leaves the control's corner on the grid.
+void moveTarget(int move, int &dx, int &dy)
+{
+    dx = 8 * (1 + move % 40);
+    dy = 8 * (1 + move % 20);
+}
+
+// Drags the grip back from where the timed drag left it, untimed, so that
+// every round begins with the same bounds.
+void dragBack(bench::XWatch &x, const Target &t, int dx, int dy)
+{
+    x.motion(t.pressX + dx, t.pressY + dy);
+    x.drain(40 * ms);
+    x.button(true);
+    x.drain(40 * ms);
+    x.motion(t.pressX + dx / 2, t.pressY + dy / 2);
+    x.drain(20 * ms);
+    x.motion(t.pressX, t.pressY);
+    x.drain(20 * ms);
+    x.button(false);
+    x.drain(60 * ms);
+}
+
+Round dragOnce(bench::XWatch &x, const Target &t, int moves)
+{
+    Round round;
+    // The window worked in is on top and has the input focus, as a user's
+    // is; without a window manager the focus would follow the pointer, and
+    // a press would first activate the window.
+    XRaiseWindow(x.display(), t.window);
+    XSetInputFocus(x.display(), t.window, RevertToPointerRoot, CurrentTime);
+    x.drain(150 * ms);
+    x.watch(t.window);
+    x.motion(t.pressX, t.pressY);
+    x.drain(60 * ms);
+    round.press = x.lastDamageMs(x.button(true), 30 * ms);
+    for (int i = 0; i < moves; ++i) {
+        int dx = 0, dy = 0;
+        moveTarget(i, dx, dy);
+        const std::optional<double> m = x.lastDamageMs(x.motion(t.pressX + dx, t.pressY + dy), 12 * ms, 500 * ms);
+        if (m)
+            round.moves.push_back(*m);
+        else
+            ++round.movesUndrawn;
+    }
+    round.release = x.lastDamageMs(x.button(false), 30 * ms);
+    x.unwatchAll();
+    x.drain(60 * ms);
+    int dx = 0, dy = 0;
+    moveTarget(moves - 1, dx, dy);
+    dragBack(x, t, dx, dy);
+    return round;
+}
+
+Layout readLayout(bench::Process &editor)
+{
+    const std::optional<std::string> ready = editor.nextLine("READY ", 600000);
+    if (!ready)
+        die("the editor did not get ready");
+    std::istringstream in(*ready);
+    unsigned long long window = 0;
+    Layout l;
+    in >> window >> l.windowWidth >> l.windowHeight >> l.pressX >> l.pressY >> l.left >> l.top >> l.width >> l.height >>
+        l.formX >> l.formY >> l.formWidth >> l.formHeight;
+    if (!in)
+        die("the editor's READY line was not understood: " + *ready);
+    l.window = Window(window);
+    return l;
+}
+
+// Where the editor's window lies on the screen.
+void placeOf(bench::XWatch &x, Layout &l)
+{
+    Window child = 0;
+    XTranslateCoordinates(x.display(), l.window, x.root(), 0, 0, &l.windowX, &l.windowY, &child);
+}
+
+Window readyWindow(bench::Process &p, const char *who)
+{
+    const std::optional<std::string> ready = p.nextLine("READY ", 60000);
+    if (!ready)
+        die(std::string(who) + " did not get ready");
+    return Window(std::stoull(*ready));
+}
+
+double medianOf(const std::vector<double> &v) { return bench::summarise(v).median; }
+
+struct Figures {
+    std::vector<double> pressRatio, releaseRatio, moveRatio, moveQtRatio;
+    std::vector<double> editorPress, referencePress, editorRelease, referenceRelease;
+    std::vector<double> editorMoves, floorMoves, referenceMoves;
+    int undrawn = 0; // steps of the editor that drew nothing
+};
+
+void add(std::vector<double> &to, const std::vector<double> &from) { to.insert(to.end(), from.begin(), from.end()); }
+
+Figures measure(bench::XWatch &x, const std::string &benchProgram, const std::string &referenceProgram,
+                const std::string &floorProgram, const Scene &scene, const Grip &grip, int rounds, int moves)
+{
+    bench::Process editor({benchProgram, "serve-drag", str(scene.controls), scene.spread ? "spread" : "stacked",
+                           grip.name});
+    Layout l = readLayout(editor);
+    placeOf(x, l);
+    bench::Process reference({referenceProgram, "drag", str(l.windowX), str(l.windowY), str(l.windowWidth),
+                              str(l.windowHeight), str(l.formX), str(l.formY), str(l.formWidth), str(l.formHeight),
+                              str(l.left), str(l.top), str(l.width), str(l.height), str(scene.controls),
+                              scene.spread ? "spread" : "stacked"});
+    const Window referenceWindow = readyWindow(reference, "the reference");
+    bench::Process floor({floorProgram, str(l.windowX), str(l.windowY), str(l.windowWidth), str(l.windowHeight),
+                          str(l.left), str(l.top), str(l.width), str(l.height)});
+    const Window floorWindow = readyWindow(floor, "the floor");
+
+    const std::array<Target, 3> targets = {Target{l.window, l.pressX, l.pressY},
+                                           Target{referenceWindow, l.pressX, l.pressY},
+                                           Target{floorWindow, l.pressX, l.pressY}};
+    Figures f;
+    // One round that nobody counts fills the caches of all three.
+    for (const Target &t : targets)
+        dragOnce(x, t, 5);
+    for (int r = 0; r < rounds; ++r) {
+        std::array<Round, 3> got;
+        // Each round begins with a different program.
+        for (int i = 0; i < 3; ++i) {
+            const int which = (r + i) % 3;
+            got[size_t(which)] = dragOnce(x, targets[size_t(which)], moves);
+        }
+        const Round &e = got[0], &q = got[1], &b = got[2];
+        f.undrawn += e.movesUndrawn + !e.press + !e.release;
+        if (e.press && q.press) {
+            f.pressRatio.push_back(*e.press / *q.press);
+            f.editorPress.push_back(*e.press);
+            f.referencePress.push_back(*q.press);
+        }
+        if (e.release && q.release) {
+            f.releaseRatio.push_back(*e.release / *q.release);
+            f.editorRelease.push_back(*e.release);
+            f.referenceRelease.push_back(*q.release);
+        }
+        if (!e.moves.empty() && !b.moves.empty())
+            f.moveRatio.push_back(medianOf(e.moves) / medianOf(b.moves));
+        if (!e.moves.empty() && !q.moves.empty())
+            f.moveQtRatio.push_back(medianOf(e.moves) / medianOf(q.moves));
+        add(f.editorMoves, e.moves);
+        add(f.floorMoves, b.moves);
+        add(f.referenceMoves, q.moves);
+    }
+    return f;
+}
+
+std::string ms3(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", v);
+    return text;
+}
+
+// What keeps a figure above its target, as far as it is known, by row.
+const std::string qtMove = "Qt's own way from input to flush; the bare Qt program drawing the same strips takes about as long";
+const std::string pressWalk = "Qt walks all the document's widgets, two per control, on every press: rendering the "
+                              "picture below the outline where it is out of date first delivers pending moves and resizes "
+                              "to each, hiding the pressed handle looks among them for the widget under the pointer, and the "
+                              "inverting layer turning opaque for the drag has the form's opaque children gathered anew";
+const std::string releaseWalk = "showing each of the nine handles again has Qt ask the X server where the pointer is and "
+                                "look for the widget under it among all the document's widgets, two per control";
+const std::map<std::string, std::string> causes = {
+    {"drag move/floor, 1 control", qtMove},
+    {"drag move/floor, 1000 stacked", qtMove},
+    {"drag move/floor, 1000 spread", qtMove},
+    {"drag move/floor, 5000 stacked", qtMove},
+    {"drag move/floor, 5000 spread", qtMove},
+    {"drag press/reference, 1 control",
+     "besides repainting the outline and the nine handles' places the press renders the form where the picture below "
+     "the outline is out of date, two paints where the bare program makes one"},
+    {"drag press/reference, 1000 spread", pressWalk},
+    {"drag press/reference, 5000 spread", pressWalk},
+    {"drag release/reference, 1 control", releaseWalk},
+    {"drag release/reference, 1000 spread", releaseWalk},
+    {"drag release/reference, 5000 spread", releaseWalk},
+    {"drag flatness, 5000 spread", "Qt's delivery of each move walks all 5000 sibling widgets"},
+};
+
+std::string causeOf(const std::string &row)
+{
+    const auto found = causes.find(row);
+    return found == causes.end() ? std::string() : found->second;
+}
+
+void printScene(const std::string &label, const Scene &scene, const Figures &f)
+{
+    const std::string where = label + ", " + scene.name;
+    const std::string display = "xvfb";
+    if (f.undrawn)
+        bench::printFailure(where + ": steps that drew nothing", display,
+                            str(f.undrawn) + " presses, moves or releases of the editor drew nothing");
+    auto row = [&](const std::string &what, const std::vector<double> &ratios, double limit, const std::string &note) {
+        if (ratios.empty())
+            bench::printFailure(where + ", " + what, display, "no round drew in both programs");
+        else
+            bench::printRow(where + ", " + what, bench::summarise(ratios), "x", limit, display, note,
+                            causeOf(label + " " + what + ", " + scene.name));
+    };
+    const bench::Summary ep = bench::summarise(f.editorPress), rp = bench::summarise(f.referencePress);
+    const bench::Summary er = bench::summarise(f.editorRelease), rr = bench::summarise(f.referenceRelease);
+    const bench::Summary em = bench::summarise(f.editorMoves), bm = bench::summarise(f.floorMoves);
+    const bench::Summary qm = bench::summarise(f.referenceMoves);
+    row("press/reference", f.pressRatio, 1.5,
+        "per round, in the window with the focus; editor " + ms3(ep.median) + " ms, bare Qt " + ms3(rp.median) + " ms (medians)");
+    row("move/floor", f.moveRatio, 1.5,
+        "round medians; editor " + ms3(em.median) + " ms, Xlib floor " + ms3(bm.median) + " ms, bare Qt " +
+            ms3(qm.median) + " ms (medians of all moves)");
+    row("release/reference", f.releaseRatio, 1.5,
+        "per round; editor " + ms3(er.median) + " ms, bare Qt " + ms3(rr.median) + " ms (medians)");
+    (void)em;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 6)
+        die("usage: oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR [SCENE...]");
+    const int rounds = std::atoi(argv[1]);
+    const int moves = std::atoi(argv[2]);
+    auto wanted = [&](const Scene &scene) {
+        if (argc < 7)
+            return true;
+        for (int i = 6; i < argc; ++i) {
+            if (std::strcmp(argv[i], scene.name) == 0)
+                return true;
+        }
+        return false;
+    };
+    bench::XWatch x;
+    for (const Grip &grip : gripTable) {
+        std::vector<double> base; // the editor's move ratio to the floor with one control, round by round
+        for (const Scene &scene : scenes) {
+            if (!wanted(scene))
+                continue;
+            const Figures f = measure(x, argv[3], argv[4], argv[5], scene, grip, rounds, moves);
+            printScene(grip.label, scene, f);
+            if (scene.controls == 1) {
+                base = f.moveRatio;
+            } else if (!base.empty() && !f.moveRatio.empty()) {
+                // Both against the floor of their own rounds, so that the machine's drift drops out.
+                const bench::Summary flat = bench::ratioOf(bench::summarise(f.moveRatio), bench::summarise(base));
+                bench::printRow(std::string(grip.label) + ", " + scene.name + ", move flatness vs 1 control", flat, "x",
+                                1.2, "xvfb", "ratio of move/floor medians (of mins, of maxes)",
+                                causeOf(std::string(grip.label) + " flatness, " + scene.name));
+            }
+        }
+    }
+    return 0;
+}

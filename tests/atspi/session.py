@@ -1,0 +1,160 @@
+"""The editor on the display that DISPLAY names, on a private session bus,
+with its own accessibility bus and a window manager, read as a screen reader
+reads it: through AT-SPI. Keys and the pointer go through XTEST (xdotool)."""
+
+import os
+import subprocess
+import sys
+import time
+
+import dbus
+
+
+class Failures:
+    def __init__(self):
+        self.count = 0
+
+    def check(self, condition, what):
+        print(("ok    " if condition else "FAIL  ") + what, flush=True)
+        if not condition:
+            self.count += 1
+        return condition
+
+
+def start_accessibility_bus():
+    """at-spi2-core's launcher on the private session bus, asked to stay on as
+    a screen reader asks it."""
+    launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                stderr=subprocess.DEVNULL)
+    bus = dbus.SessionBus()
+    for _ in range(100):
+        if bus.name_has_owner("org.a11y.Bus"):
+            break
+        time.sleep(0.05)
+    status = dbus.Interface(bus.get_object("org.a11y.Bus", "/org/a11y/bus"), "org.freedesktop.DBus.Properties")
+    status.Set("org.a11y.Status", "ScreenReaderEnabled", dbus.Boolean(True))
+    return launcher
+
+
+class Editor:
+    def __init__(self, program):
+        import pyatspi  # only once the accessibility bus is up
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+        self.events = []
+        pyatspi.Registry.registerEventListener(self._heard, "focus:", "object:state-changed:focused",
+                                               "object:state-changed:selected", "object:text-changed",
+                                               "object:children-changed")
+        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        self.process = subprocess.Popen([program], env=env)
+        self.app = None
+        for _ in range(200):
+            self.pump(0.05)
+            for candidate in pyatspi.Registry.getDesktop(0):
+                if candidate is not None and candidate.name == "Oxbeam Content Editor" and candidate.childCount:
+                    self.app = candidate
+            if self.app is not None:
+                break
+        if self.app is None:
+            sys.exit("the editor never showed up on the accessibility bus")
+        self.pump(1.0)
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+    def _heard(self, event):
+        try:
+            name = event.source.name
+        except Exception:
+            name = None
+        self.events.append((event.type, name, event.detail1, event.any_data))
+
+    def pump(self, seconds):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            while self.context.pending():
+                self.context.iteration(False)
+            time.sleep(0.01)
+
+    def settle(self, least, quiet=0.2, most=3.0):
+        """Listens for at least `least` seconds, then until the editor has
+        been still for `quiet` seconds: what a key or a click does, the
+        editor tells the bus as it does it."""
+        start = last = time.monotonic()
+        count = len(self.events)
+        while True:
+            while self.context.pending():
+                self.context.iteration(False)
+            now = time.monotonic()
+            if len(self.events) != count:
+                count, last = len(self.events), now
+            if now - start >= most or (now - start >= least and now - last >= quiet):
+                return
+            time.sleep(0.01)
+
+    def key(self, *keys):
+        for k in keys:
+            subprocess.run(["xdotool", "key", k], check=True)
+            self.settle(0.1)
+
+    def keys_repeated(self, key, count):
+        subprocess.run(["xdotool", "key", "--delay", "40"] + [key] * count, check=True)
+        self.settle(0.3)
+
+    def pointer(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+        self.settle(0.1)
+
+    def heard(self, kind, name=None):
+        return [e for e in self.events if e[0].startswith(kind) and (name is None or e[1] == name)]
+
+    # ---- reading the tree ----
+
+    def walk(self, node=None):
+        node = node if node is not None else self.app
+        yield node
+        for child in node:
+            if child is not None:
+                yield from self.walk(child)
+
+    def find(self, role=None, name=None, under=None):
+        for node in self.walk(under):
+            if (role is None or node.getRoleName() == role) and (name is None or node.name == name):
+                return node
+        return None
+
+    def states(self, node):
+        s = node.getState()
+        return {self.pyatspi.stateToString(x) for x in s.getStates()}
+
+    def focused(self):
+        return [n.name for n in self.walk() if "focused" in self.states(n)]
+
+    def extents(self, node):
+        e = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        return (e.x, e.y, e.width, e.height)
+
+    def text(self, node):
+        t = node.queryText()
+        return t.getText(0, -1)
+
+    def listing(self, node, depth=0):
+        """The subtree as AT-SPI lists it: role, name, the states that matter
+        to a listener, and text where the node offers it."""
+        shown = [s for s in ("focusable", "focused", "selectable", "selected", "showing", "visible")
+                 if s in self.states(node)]
+        line = '%s[%s] "%s" %s' % ("  " * depth, node.getRoleName(), node.name, " ".join(shown))
+        try:
+            line += ' text="%s"' % self.text(node)
+        except NotImplementedError:
+            pass
+        lines = [line]
+        for child in node:
+            if child is not None:
+                lines += self.listing(child, depth + 1)
+        return lines

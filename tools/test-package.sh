@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Installs the editor's Debian package for real and starts it: builds the
+# package (tools/package.sh, with its checks), makes a fresh Debian 12 root
+# from the configured package sources (mmdebstrap, kept as a tarball in
+# OXBEAM_ROOT_CACHE, default /var/cache/oxbeam-test-root, and made anew once
+# it is a week old), installs the package there with
+# `apt-get install ./oxbeam_*.deb`, checks the installed files, starts the
+# installed `oxbeam` in that root on a virtual X display (Xvfb, 1920x1080 at
+# 96 DPI) and waits for its main window. Needs root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
+started=$SECONDS
+tools/setup.sh
+tools/package.sh
+deb=$(ls "$PWD"/build/package/oxbeam_*.deb)
+
+cache="${OXBEAM_ROOT_CACHE:-/var/cache/oxbeam-test-root}"
+base="$cache/bookworm-apt.tar"
+madeAt=$SECONDS rootFrom="from the cache"
+if [ ! -s "$base" ] || [ -n "$(find "$base" -mtime +7)" ]; then
+  rootFrom="made"
+  sources=()
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$file" ] && grep -qv '^\s*\(#\|$\)' "$file" && sources+=("$file")
+  done
+  mkdir -p "$cache"
+  echo "== making a Debian 12 root in $base" >&2
+  mmdebstrap --quiet --mode=root --variant=apt --format=tar bookworm "$base.new" "${sources[@]}"
+  mv "$base.new" "$base"
+fi
+made=$((SECONDS - madeAt))
+archives="$cache/archives"
+mkdir -p "$archives/partial"
+
+work=$(mktemp -d /tmp/oxbeam-package-test.XXXXXX)
+root="$work/root"
+xvfb="" editor=""
+finish() {
+  set +e
+  # The command that runs the root ends what it runs only when it is killed.
+  [ -n "$editor" ] && kill -KILL "$editor" 2>/dev/null && wait "$editor" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  # The root's mounts live in the namespaces of its commands alone; remove
+  # nothing that is still mounted all the same.
+  if grep -q " $root/" /proc/self/mounts; then
+    echo "left $work in place: something is still mounted below it" >&2
+  else
+    rm -rf "$work"
+  fi
+}
+trap finish EXIT
+mkdir "$root"
+tar -C "$root" -xf "$base"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp "$deb" "$root/tmp/"
+mkdir -p "$root/tmp/.X11-unix"
+# The X servers' socket folder, shared with the root before any server runs.
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
+
+# Runs a command in the root, with its devices, processes, the X server's
+# sockets and the cache of downloaded packages, in a mount namespace of its
+# own that ends with it.
+inRoot=(unshare --mount --fork --kill-child -- sh -c '
+    root=$1 archives=$2; shift 2
+    mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
+      mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" &&
+      mount --bind "$archives" "$root/var/cache/apt/archives" && exec chroot "$root" "$@"' sh "$root" "$archives"
+  env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
+inRoot() { "${inRoot[@]}" "$@"; }
+
+echo "== apt-get install ./$(basename "$deb") in a fresh Debian 12 root" >&2
+installAt=$SECONDS
+inRoot sh -c 'apt-get update -qq && cd /tmp && apt-get install -y -qq ./oxbeam_*.deb >/dev/null && apt-get -qq autoclean'
+installed=$((SECONDS - installAt))
+
+passes=0 failures=0
+check() { # description, command...
+  local what=$1; shift
+  if "$@" >/dev/null 2>&1; then
+    echo "ok   $what"; passes=$((passes + 1))
+  else
+    echo "FAIL $what"; failures=$((failures + 1))
+  fi
+}
+listed=$(inRoot dpkg -L oxbeam)
+check "the package is installed" inRoot dpkg-query -W -f='${Status}\n' oxbeam
+for file in /usr/bin/oxbeam /usr/share/applications/oxbeam.desktop \
+    /usr/share/icons/hicolor/scalable/apps/oxbeam.svg \
+    /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/oxbeam.png \
+    /usr/share/metainfo/org.oxbeam.contenteditor.metainfo.xml \
+    /usr/share/man/man1/oxbeam.1.gz /usr/share/doc/oxbeam/copyright /usr/share/doc/oxbeam/changelog.gz; do
+  check "installs $file" grep -qx "$file" <<<"$listed"
+  check "$file is there" test -s "$root$file"
+done
+check "oxbeam is on the PATH" inRoot sh -c 'command -v oxbeam'
+check "the installed desktop entry validates" desktop-file-validate "$root/usr/share/applications/oxbeam.desktop"
+check "the installed metainfo validates" appstreamcli validate --no-net \
+  "$root/usr/share/metainfo/org.oxbeam.contenteditor.metainfo.xml"
+check "the qt6-wayland it recommends came along" inRoot dpkg-query -W qt6-wayland
+
+echo "== starting the installed oxbeam on Xvfb" >&2
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+launchAt=$SECONDS
+"${inRoot[@]}" DISPLAY="$DISPLAY" oxbeam >"$work/oxbeam.log" 2>&1 &
+editor=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Oxbeam Content Editor$' | head -1 || true)
+shown=$((SECONDS - launchAt))
+check "the main window \"Oxbeam Content Editor\" shows" test -n "$window"
+if [ -n "$window" ]; then
+  properties=$(xprop -len 4000000 -id "$window")
+  check "the window is mapped and viewable" grep -q 'Map State: IsViewable' <<<"$(xwininfo -id "$window")"
+  check "its class names the program" grep -q 'WM_CLASS(STRING) = "oxbeam", "Oxbeam Content Editor"' <<<"$properties"
+  # 256 pixels only come from the installed icon theme: the program's own
+  # images are 32 and 16.
+  check "its icon comes from the icon theme (256 x 256)" grep -q 'Icon (256 x 256)' <<<"$properties"
+  check "the editor still runs" kill -0 "$editor"
+  grep -o -e '^WM_CLASS.*' -e 'Icon ([0-9 x]*)' <<<"$properties" | sed 's/^/     /' || true
+fi
+if [ "$failures" -gt 0 ]; then
+  echo "what the editor wrote:" >&2
+  cat "$work/oxbeam.log" >&2
+fi
+echo "package test: $((SECONDS - started)) s in all; the Debian 12 root ${made} s ($rootFrom)," \
+     "apt-get install ${installed} s, main window after ${shown} s"
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]
