@@ -498,6 +498,52 @@ private slots:
         }
     }
 
+    // A change of a few glyphs that goes straight to the window's pixels
+    // leaves them as a whole repaint of the window draws them: in a holder
+    // that clips the label, under a widget that stands over part of it, and
+    // after the label grew and shrank meanwhile.
+    void labelChangesAsAWholeRepaint_data()
+    {
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<bool>("covered");
+        QTest::newRow("in the open") << false << false;
+        QTest::newRow("clipped by its holder") << true << false;
+        QTest::newRow("partly covered") << false << true;
+    }
+
+    void labelChangesAsAWholeRepaint()
+    {
+        QFETCH(bool, clipped);
+        QFETCH(bool, covered);
+        QWidget host;
+        host.resize(700, 60);
+        auto *holder = new QWidget(&host);
+        holder->setGeometry(10, 10, clipped ? 200 : 680, 40);
+        auto *label = new Label(holder);
+        label->setAutoSize(true);
+        label->Move(120, 120);
+        if (covered) {
+            auto *over = new QWidget(holder);
+            over->setAutoFillBackground(true);
+            over->setGeometry(60, 0, 30, 30);
+        }
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QStringList captions{
+            QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 2040 Top: 960 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 2160 Top: 1080 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 2281 Top: 1200 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 960 Top: 1200 Height: 495 Width: 1215"),
+            QStringLiteral("Left: 975 Top: 1215 Height: 480 Width: 1200"),
+        };
+        for (const QString &caption : captions) {
+            label->setCaption(caption);
+            const QImage shown = screenPixels::of(screenPixels::screen(), &host);
+            QVERIFY2(shown == host.grab().toImage().convertToFormat(QImage::Format_RGB32), qPrintable(caption));
+        }
+    }
+
     // Drawn glyph by glyph, a plain caption stands where the toolkit's own
     // label puts the same text, and is as wide to within its kerning.
     void plainCaptionWhereTextGoes()
