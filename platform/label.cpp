@@ -2,7 +2,6 @@
 
 #include "controlaccessible.h"
 
-#include <QBackingStore>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -53,13 +52,11 @@ void Label::setCaption(const QString &caption)
     const QString before = m_caption;
     m_caption = caption;
     const bool wasPlain = m_plain;
-    const QSize sizeBefore = size();
     std::swap(m_before, m_placed);
     std::swap(m_beforeText, m_placedText);
     showCaption();
     if (wasPlain && m_plain) {
-        // A label that changed size is painted again whole anyway.
-        updateChangedGlyphs(size() == sizeBefore);
+        updateChangedGlyphs();
     } else {
         m_face = QImage();
         m_stale.clear();
@@ -84,7 +81,7 @@ void Label::showCaption()
 // Paints again where a glyph differs from before: the columns that its old
 // ink took and those its new ink takes. What lies past a shorter caption's
 // end goes with the change of size.
-void Label::updateChangedGlyphs(bool straight)
+void Label::updateChangedGlyphs()
 {
     const std::vector<Placed> &now = m_placed;
     const std::vector<Placed> &old = m_before;
@@ -160,71 +157,7 @@ void Label::updateChangedGlyphs(bool straight)
     }
     QRegion region;
     region.setRects(changed.data(), count);
-    if (!straight || !showStraight(region))
-        update(region);
-}
-
-// A change of a few glyphs costs a paint pass of the window's widgets of
-// its own, several times the copying of their pixels. Where nothing stands
-// over the label, the changed columns are copied from the label's picture
-// straight into the window's pixels, as its painting would put them there,
-// and sent to the screen; false where that does not hold.
-bool Label::showStraight(const QRegion &changed)
-{
-    if (!isVisible() || !updatesEnabled() || graphicsEffect() || !mask().isEmpty())
-        return false;
-    QWidget *top = window();
-    QWindow *handle = top->windowHandle();
-    QBackingStore *store = top->backingStore();
-    if (!handle || !store || !handle->isExposed() || nativeParentWidget() != top || !store->paintDevice()
-        || store->paintDevice()->paintingActive())
-        return false;
-    for (const QObject *child : children()) {
-        const auto *w = qobject_cast<const QWidget *>(child);
-        if (w && !w->isWindow() && w->isVisible())
-            return false;
-    }
-    // Each widget clips those inside it; a widget above the label, or above
-    // any that holds it, may be drawn over it.
-    QRect area = rect();
-    QPoint offset;
-    for (const QWidget *w = this; w != top; w = w->parentWidget()) {
-        const QWidget *parent = w->parentWidget();
-        area = area.translated(w->pos()) & parent->rect();
-        offset += w->pos();
-        if (!parent->mask().isEmpty())
-            return false;
-        const QObjectList &siblings = parent->children();
-        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
-            const auto *above = qobject_cast<const QWidget *>(siblings[i]);
-            if (above && !above->isWindow() && above->isVisible() && above->geometry().intersects(area))
-                return false;
-        }
-    }
-    const QRegion shown = changed.translated(offset) & area;
-    if (shown.isEmpty())
-        return true;
-    store->beginPaint(shown);
-    QPaintDevice *device = store->paintDevice();
-    if (!readyFace(device) || !static_cast<QImage *>(device)->rect().contains(shown.boundingRect())) {
-        store->endPaint();
-        return false;
-    }
-    // The face is opaque and in the window's format: its painting copies
-    // these pixels as they are.
-    auto *target = static_cast<QImage *>(device);
-    uchar *to = target->bits();
-    const qsizetype toStride = target->bytesPerLine();
-    const uchar *from = m_face.constBits();
-    const qsizetype fromStride = m_face.bytesPerLine();
-    for (const QRect &r : shown) {
-        const size_t bytes = size_t(r.width()) * 4;
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(to + y * toStride + r.left() * 4, from + (y - offset.y()) * fromStride + (r.left() - offset.x()) * 4, bytes);
-    }
-    store->endPaint();
-    store->flush(shown, handle);
-    return true;
+    update(region);
 }
 
 void Label::setAutoSize(bool on)
@@ -515,8 +448,31 @@ void Label::paintEvent(QPaintEvent *event)
 {
     if (!m_plain)
         return;
-    QPainter painter(this);
     const QRegion &exposed = event->region();
+    // Painted into an image of the window's pixels, as the window's own
+    // paint pass does, the face's exposed pixels are copied there as they
+    // are, as a painter would draw them, for less than the painter costs to
+    // set up. A device that another painter holds (one rendering the window
+    // with a transform of its own) is left to the painter.
+    QPoint offset;
+    QPaintDevice *device = redirected(&offset);
+    if (device && !sharedPainter() && !device->paintingActive() && readyFace(device)) {
+        auto *target = static_cast<QImage *>(device);
+        const QRect into = target->rect().translated(offset);
+        uchar *to = target->bits();
+        const qsizetype toStride = target->bytesPerLine();
+        const uchar *from = m_face.constBits();
+        const qsizetype fromStride = m_face.bytesPerLine();
+        for (const QRect &exposedRect : exposed) {
+            const QRect r = exposedRect & into & m_face.rect();
+            const size_t bytes = size_t(r.width()) * 4;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                std::memcpy(to + (y - offset.y()) * toStride + (r.left() - offset.x()) * 4,
+                            from + y * fromStride + r.left() * 4, bytes);
+        }
+        return;
+    }
+    QPainter painter(this);
     if (painter.deviceTransform().type() <= QTransform::TxTranslate
         && readyFace(painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr)) {
         const QRect box = exposed.boundingRect();

@@ -89,8 +89,7 @@ private:
     // the full text layout takes.
     bool layOutPlainly(const QString &caption);
     const PlainFont *plainFont();
-    void updateChangedGlyphs(bool straight);
-    bool showStraight(const QRegion &changed);
+    void updateChangedGlyphs();
     // Paints the exposed glyphs with the painter, on the label or on its picture.
     void drawGlyphs(QPainter &painter, const QRegion &area) const;
     // Brings the label's picture up to the caption, or false where it
