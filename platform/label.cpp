@@ -306,25 +306,27 @@ const Label::Cell &Label::cellFor(const Placed &glyph)
     cell.pixels = draw(QColor::fromRgba(m_faceKey.ground), QColor::fromRgba(m_faceKey.pen));
     const QImage reach = draw(Qt::black, Qt::white);
     cell.width = width;
-    cell.reached.resize(size_t(width) * size_t(reach.height()));
     cell.rowReach.assign(size_t(reach.height()), {width, -1});
     const quint32 black = reinterpret_cast<const quint32 *>(reach.constScanLine(0))[0];
     for (int y = 0; y < reach.height(); ++y) {
         const auto *line = reinterpret_cast<const quint32 *>(reach.constScanLine(y));
         Columns &row = cell.rowReach[size_t(y)];
         for (int c = 0; c < width; ++c) {
-            const bool inked = line[c] != black;
-            cell.reached[size_t(y) * size_t(width) + size_t(c)] = inked ? 1 : 0;
-            if (inked)
+            if (line[c] != black)
                 row = {std::min(row.first, c), std::max(row.second, c)};
+        }
+        if (row.first <= row.second) {
+            cell.top = std::min(cell.top, y);
+            cell.bottom = y;
         }
     }
     return *m_cells.insert(key, std::move(cell));
 }
 
 // The columns drawn again from the cells of the glyphs that reach them.
-// Where two glyphs' ink meets on a pixel, the painter blends them there as
-// it would on the screen.
+// Where a glyph's ink comes within the reach of a glyph before it on a row,
+// the two may meet on a pixel: the painter blends them there as it would on
+// the screen.
 void Label::redrawColumns(int first, int last)
 {
     first = std::max(first, 0);
@@ -338,7 +340,7 @@ void Label::redrawColumns(int first, int last)
     auto faceLine = [&](int y) { return reinterpret_cast<quint32 *>(bits + y * stride); };
     for (int y = 0; y < rows; ++y)
         std::fill_n(faceLine(y) + first, span, m_groundPixel);
-    m_claimed.assign(size_t(span) * size_t(rows), 0);
+    // The last column that the glyphs drawn so far reach on each row.
     m_rightmost.assign(size_t(rows), first - 1);
     // The columns where two glyphs' ink may meet, drawn by the painter.
     std::array<Columns, 8> met;
@@ -352,36 +354,23 @@ void Label::redrawColumns(int first, int last)
         const uchar *pixelBits = cell.pixels.constBits();
         const qsizetype pixelStride = cell.pixels.bytesPerLine();
         bool meets = false;
-        for (int y = 0; y < rows && !meets; ++y) {
-            // Only the columns of this row that the glyph reaches at all.
-            const int from = std::max(first, base + cell.rowReach[size_t(y)].first);
-            const int to = std::min(last, base + cell.rowReach[size_t(y)].second);
+        for (int y = cell.top; y <= cell.bottom; ++y) {
+            const Columns reach = cell.rowReach[size_t(y)];
+            const int from = std::max(first, base + reach.first);
+            const int to = std::min(last, base + reach.second);
             if (from > to)
                 continue;
-            quint32 *face = faceLine(y);
-            const auto *pixels = reinterpret_cast<const quint32 *>(pixelBits + y * pixelStride) - base;
-            uchar *claimed = m_claimed.data() + size_t(y) * size_t(span) - first;
             int &rightmost = m_rightmost[size_t(y)];
-            if (from > rightmost) {
-                // Clear of every glyph before it on this row: the run is
-                // copied whole, its pixels between the ink on the ground.
-                std::copy(pixels + from, pixels + to + 1, face + from);
-                std::fill(claimed + from, claimed + to + 1, uchar(1));
-                rightmost = to;
-                continue;
+            if (from <= rightmost) {
+                meets = true;
+                break;
             }
-            const uchar *reached = cell.reached.data() + size_t(y) * size_t(width) - base;
-            for (int c = from; c <= to; ++c) {
-                if (!reached[c])
-                    continue;
-                if (claimed[c]) {
-                    meets = true;
-                    break;
-                }
-                claimed[c] = 1;
+            // The run is copied whole, its pixels between the ink on the ground.
+            const auto *pixels = reinterpret_cast<const quint32 *>(pixelBits + y * pixelStride) - base;
+            quint32 *face = faceLine(y);
+            for (int c = from; c <= to; ++c)
                 face[c] = pixels[c];
-            }
-            rightmost = std::max(rightmost, to);
+            rightmost = to;
         }
         if (meets) {
             const Columns at{std::max(first, base), std::min(last, base + width - 1)};

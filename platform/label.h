@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRawFont>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -65,9 +66,11 @@ private:
     // pixel where it stands, with the pixels that its ink reaches at all.
     struct Cell {
         QImage pixels;
-        std::vector<uchar> reached;
         // For each row, the first and last column reached.
         std::vector<Columns> rowReach;
+        // The first and last row reached.
+        int top = std::numeric_limits<int>::max();
+        int bottom = -1;
         int width = 0;
         int origin = 0; // the column of the glyph's whole-pixel origin
     };
@@ -116,7 +119,6 @@ private:
     FaceKey m_faceKey;
     std::vector<Columns> m_stale;
     QHash<quint64, Cell> m_cells;
-    std::vector<uchar> m_claimed;
     std::vector<int> m_rightmost;
 };
 
