@@ -223,10 +223,21 @@ bool Label::layOutPlainly(const QString &caption)
     const qsizetype common = std::min(caption.size(), m_beforeText.size());
     while (kept < common && caption[kept] == m_beforeText[kept])
         ++kept;
+    // So do those after the last character that differs, where the
+    // characters between take the same width as before.
+    qsizetype tail = 0;
+    while (tail < common - kept && caption[caption.size() - 1 - tail] == m_beforeText[m_beforeText.size() - 1 - tail])
+        ++tail;
+    const size_t tailFrom = m_before.size() - size_t(tail);
     m_placed.assign(m_before.begin(), m_before.begin() + kept);
     qreal x = kept > 0 ? m_before[size_t(kept - 1)].end : 0;
-    for (const QChar c : QStringView(caption).sliced(kept)) {
-        const char16_t u = c.unicode();
+    for (qsizetype k = kept; k < caption.size(); ++k) {
+        if (k == caption.size() - tail && x == (tailFrom > 0 ? m_before[tailFrom - 1].end : 0)) {
+            m_placed.insert(m_placed.end(), m_before.begin() + qsizetype(tailFrom), m_before.end());
+            x = m_before.back().end;
+            break;
+        }
+        const char16_t u = caption[k].unicode();
         if (u < firstPlain || u > lastPlain)
             return false;
         const size_t i = u - firstPlain;
