@@ -12,14 +12,19 @@ namespace {
 
 constexpr int leftButton = 1;
 
-// Where a point that a control's mouse notification gives lies on the form,
-// in pixels: a control with a canvas of its own reports in that canvas's
-// scale, any other in the scale of the form it sits on.
-QPointF formPixels(const Form *form, const Control *control, float x, float y)
+// The scale that a control's mouse notifications use: a control with a
+// canvas of its own reports in that canvas's scale, any other in the scale
+// of the form it sits on.
+const Canvas *notificationScale(const Form *form, const Control *control)
 {
     const auto *drawable = dynamic_cast<const Drawable *>(control);
-    const Canvas &scale = drawable ? drawable->canvas() : form->canvas();
-    return QPointF(control->pos()) + QPointF(scale.toPixelsX(x), scale.toPixelsY(y));
+    return drawable ? &drawable->canvas() : &form->canvas();
+}
+
+// Where a point of such a notification lies on the form, in pixels.
+QPointF formPixels(const Canvas *scale, const Control *control, float x, float y)
+{
+    return QPointF(control->pos()) + QPointF(scale->toPixelsX(x), scale->toPixelsY(y));
 }
 
 } // namespace
@@ -32,7 +37,9 @@ void frmDesign::pressBody(Control *member, int button, float x, float y)
     m_bodyPress = {};
     if (button == leftButton) {
         m_bodyPress.control = member;
-        m_bodyPress.at = formPixels(this, member, x, y);
+        // Looked up once: every move of the drag needs it.
+        m_bodyPress.scale = notificationScale(this, member);
+        m_bodyPress.at = formPixels(m_bodyPress.scale, member, x, y);
     }
 }
 
@@ -44,7 +51,7 @@ void frmDesign::moveBody(Control *member, int buttons, float x, float y)
     BodyPress &press = m_bodyPress;
     if (press.control != member || !(buttons & leftButton))
         return;
-    const QPointF pointer = formPixels(this, member, x, y);
+    const QPointF pointer = formPixels(press.scale, member, x, y);
     if (press.dragging) {
         m_sizer->moveBodyDrag(pointer);
         return;

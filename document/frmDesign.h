@@ -90,6 +90,7 @@ private:
     // pointer goes further than the start-drag distance.
     struct BodyPress {
         QPointer<platform::Control> control;
+        const platform::Canvas *scale = nullptr; // the control's, for its notifications
         QPointF at; // in the form's pixels
         bool dragging = false;
         // The release ended a move: what follows is no click.
