@@ -12,19 +12,14 @@ namespace {
 
 constexpr int leftButton = 1;
 
-// The scale that a control's mouse notifications use: a control with a
-// canvas of its own reports in that canvas's scale, any other in the scale
-// of the form it sits on.
-const Canvas *notificationScale(const Form *form, const Control *control)
+// Where a point that a control's mouse notification gives lies on the form,
+// in pixels: a control with a canvas of its own reports in that canvas's
+// scale, any other in the scale of the form it sits on.
+QPointF formPixels(const Form *form, const Control *control, float x, float y)
 {
     const auto *drawable = dynamic_cast<const Drawable *>(control);
-    return drawable ? &drawable->canvas() : &form->canvas();
-}
-
-// Where a point of such a notification lies on the form, in pixels.
-QPointF formPixels(const Canvas *scale, const Control *control, float x, float y)
-{
-    return QPointF(control->pos()) + QPointF(scale->toPixelsX(x), scale->toPixelsY(y));
+    const Canvas &scale = drawable ? drawable->canvas() : form->canvas();
+    return QPointF(control->pos()) + QPointF(scale.toPixelsX(x), scale.toPixelsY(y));
 }
 
 } // namespace
@@ -37,40 +32,24 @@ void frmDesign::pressBody(Control *member, int button, float x, float y)
     m_bodyPress = {};
     if (button == leftButton) {
         m_bodyPress.control = member;
-        // Looked up once: every move of the drag needs it.
-        m_bodyPress.scale = notificationScale(this, member);
-        m_bodyPress.at = formPixels(m_bodyPress.scale, member, x, y);
+        m_bodyPress.at = formPixels(this, member, x, y);
     }
 }
 
 // The move starts from the press point, as a press on the move handle there
-// would, so the control does not jump by the distance the pointer went first.
-// A control that the press did not select is not moved.
+// would, so the control does not jump by the distance the pointer went first;
+// from then on the gesture is the move handle's, release and all, so no click
+// of the control follows it. A control that the press did not select is not
+// moved.
 void frmDesign::moveBody(Control *member, int buttons, float x, float y)
 {
-    BodyPress &press = m_bodyPress;
+    const BodyPress press = m_bodyPress;
     if (press.control != member || !(buttons & leftButton))
         return;
-    const QPointF pointer = formPixels(press.scale, member, x, y);
-    if (press.dragging) {
-        m_sizer->moveBodyDrag(pointer);
-        return;
-    }
+    const QPointF pointer = formPixels(this, member, x, y);
     if ((pointer - press.at).manhattanLength() <= QApplication::startDragDistance()
         || m_sizer->AttachedControl() != member)
         return;
-    press.dragging = true;
+    m_bodyPress = {};
     m_sizer->beginBodyDrag(press.at, pointer);
-}
-
-void frmDesign::releaseBody(Control *member, int button)
-{
-    BodyPress &press = m_bodyPress;
-    if (press.control != member || button != leftButton)
-        return;
-    const bool dragging = press.dragging;
-    press = {};
-    press.moved = dragging;
-    if (dragging)
-        m_sizer->endBodyDrag();
 }

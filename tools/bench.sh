@@ -81,8 +81,8 @@ if [ -n "$moves" ] && [ -f "$dump" ]; then
         echo "callgrind, drag by the body with 1 control: $((body / moves)) instructions per MouseMove against" \
              "$((pm / moves)) for pM, ratio $(awk -v a="$body" -v b="$pm" 'BEGIN { printf "%.3f", a / b }') (target <= 1)"
         if [ "$body" -gt "$pm" ]; then
-            echo "  missed: the body's move comes through the control's own handler, which hands it on to pM's" \
-                 "and first converts the point from the control's units back to pixels"
+            echo "  over: both drags run pM's own handlers once the body's has begun; what differs is the" \
+                 "event loop's own work between moves"
         fi
     fi
     echo "costliest functions (own instructions):"
