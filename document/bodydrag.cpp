@@ -37,33 +37,19 @@ void frmDesign::pressBody(Control *member, int button, float x, float y)
 }
 
 // The move starts from the press point, as a press on the move handle there
-// would, so the control does not jump by the distance the pointer went first.
-// A control that the press did not select is not moved.
+// would, so the control does not jump by the distance the pointer went first;
+// from then on the gesture is the move handle's, release and all, so no click
+// of the control follows it. A control that the press did not select is not
+// moved.
 void frmDesign::moveBody(Control *member, int buttons, float x, float y)
 {
-    BodyPress &press = m_bodyPress;
+    const BodyPress press = m_bodyPress;
     if (press.control != member || !(buttons & leftButton))
         return;
     const QPointF pointer = formPixels(this, member, x, y);
-    if (press.dragging) {
-        m_sizer->moveBodyDrag(pointer);
-        return;
-    }
     if ((pointer - press.at).manhattanLength() <= QApplication::startDragDistance()
         || m_sizer->AttachedControl() != member)
         return;
-    press.dragging = true;
+    m_bodyPress = {};
     m_sizer->beginBodyDrag(press.at, pointer);
-}
-
-void frmDesign::releaseBody(Control *member, int button)
-{
-    BodyPress &press = m_bodyPress;
-    if (press.control != member || button != leftButton)
-        return;
-    const bool dragging = press.dragging;
-    press = {};
-    press.moved = dragging;
-    if (dragging)
-        m_sizer->endBodyDrag();
 }

@@ -84,16 +84,12 @@ private:
     void followDrag();
     void pressBody(platform::Control *member, int button, float x, float y);
     void moveBody(platform::Control *member, int buttons, float x, float y);
-    void releaseBody(platform::Control *member, int button);
 
     // A left press on a placed control, which becomes a move of it once the
     // pointer goes further than the start-drag distance.
     struct BodyPress {
         QPointer<platform::Control> control;
         QPointF at; // in the form's pixels
-        bool dragging = false;
-        // The release ended a move: what follows is no click.
-        bool moved = false;
     };
 
     std::unique_ptr<CControlSizer> m_sizer;

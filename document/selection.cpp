@@ -5,7 +5,6 @@
 #include "platform/screen.h"
 #include "sizer/CControlSizer.h"
 
-#include <utility>
 
 using namespace platform;
 
@@ -54,8 +53,7 @@ void frmDesign::bindPoolMember(Control *member)
     connect(member, &Control::MouseMove, this,
             guarded(member->handlerName("MouseMove"),
                     [this, member](int buttons, int, float x, float y) { moveBody(member, buttons, x, y); }));
-    connect(member, &Control::MouseUp, this, guarded(member->handlerName("MouseUp"), [this, member, pict](int button) {
-        releaseBody(member, button);
+    connect(member, &Control::MouseUp, this, guarded(member->handlerName("MouseUp"), [this, pict](int button) {
         if (button != rightButton)
             return;
         const quint64 deletions = m_deletions;
@@ -69,10 +67,6 @@ void frmDesign::bindPoolMember(Control *member)
             showSelectionReadout();
     }));
     connect(member, &Control::Click, this, guarded(member->handlerName("Click"), [this, member] {
-        // The end of a move by the body is no click; the move has shown the
-        // control's new bounds already.
-        if (std::exchange(m_bodyPress.moved, false))
-            return;
         showReadout(member->Left(), member->Top(), member->Height(), member->Width());
     }));
     if (pool == QLatin1String("Button")) {

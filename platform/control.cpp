@@ -74,8 +74,13 @@ Control::~Control()
 
 const Canvas *Control::parentCanvas() const
 {
-    const auto *drawable = dynamic_cast<const Drawable *>(parentWidget());
-    return drawable ? &drawable->canvas() : nullptr;
+    QWidget *parent = parentWidget();
+    if (m_canvasParent != parent || !parent) {
+        const auto *drawable = dynamic_cast<const Drawable *>(parent);
+        m_canvasParent = parent;
+        m_canvasOfParent = drawable ? &drawable->canvas() : nullptr;
+    }
+    return m_canvasOfParent;
 }
 
 void Control::applyGeometry()

@@ -3,6 +3,7 @@
 #include "pointercapture.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -155,6 +156,10 @@ private:
     bool m_tabStop = true;
     int m_mousePointer = 0;
     QWidget *m_inner = nullptr;
+    // The parent that parentCanvas last looked at, and its canvas: every
+    // notification of a drag converts through it.
+    mutable QPointer<QWidget> m_canvasParent;
+    mutable const Canvas *m_canvasOfParent = nullptr;
     quint64 m_frontSerial = 0;
     bool m_designControl = false;
     std::optional<QAccessible::Role> m_accessibleRole;

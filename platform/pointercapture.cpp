@@ -101,6 +101,16 @@ void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, Q
     c.origin = globalPress - localPress;
 }
 
+void handOver(PointerTarget *to)
+{
+    Capture &c = capture();
+    if (!c.target)
+        return;
+    c.target = to;
+    c.widget = to->pointerWidget();
+    c.origin = c.widget->mapToGlobal(QPointF(0, 0));
+}
+
 bool isActive()
 {
     return capture().target != nullptr && capture().widget;

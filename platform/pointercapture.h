@@ -26,6 +26,9 @@ public:
 namespace PointerCapture {
 
 void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, QPointF localPress);
+// The gesture goes on for another target, which takes every later move and
+// the release, relative to where its widget lies now.
+void handOver(PointerTarget *to);
 bool isActive();
 PointerTarget *target();
 // Ends the capture without delivering anything, for a target that goes away.

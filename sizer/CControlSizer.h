@@ -74,11 +74,9 @@ public:
     const DragObserver &dragObserver() const { return m_dragObserver; }
 
     // A move of the attached control by its body: the same drag as a press
-    // on pM at `press`, begun once the pointer has left it for `pointer`.
-    // Points are in the bound form's pixels.
+    // on pM at `press`, begun once the pointer has left it for `pointer`;
+    // pM takes the rest of the gesture. Points are in the bound form's pixels.
     void beginBodyDrag(QPointF press, QPointF pointer);
-    void moveBodyDrag(QPointF pointer);
-    void endBodyDrag();
 
     // The store key of a control's property word.
     static QString storeKey(const platform::Control *control, const char *word);
@@ -129,10 +127,6 @@ private:
     bool m_dragCancelled = false;
     std::array<QPointer<platform::PictureBox>, handles::Count> m_handles;
     DragObserver m_dragObserver;
-    // Where pM lay in the form's pixels when a body drag began: the origin
-    // of that drag's points, as a pressed handle's place is of its own.
-    QPointF m_bodyOrigin;
-    bool m_bodyDragging = false;
 };
 
 template <typename Event>

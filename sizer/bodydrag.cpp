@@ -1,40 +1,22 @@
 #include "CControlSizer.h"
 
 #include "platform/picturebox.h"
+#include "platform/pointercapture.h"
 
-#include <utility>
-
-// A body drag hands the move handle's own handlers points in pM's pixels,
-// so that it snaps, draws and ends exactly as a drag of pM from the same
-// press point would.
-
+// A body drag is pM's own drag from the same press point: the pointer goes
+// over to pM, whose handlers then snap, draw and end it exactly as a drag
+// begun on pM, at the same cost per move.
 void CControlSizer::beginBodyDrag(QPointF press, QPointF pointer)
 {
-    const platform::PictureBox *moveHandle = handle(handles::pM);
+    platform::PictureBox *moveHandle = handle(handles::pM);
     if (!moveHandle || m_dragging)
         return;
-    m_bodyOrigin = QPointF(moveHandle->pos());
-    m_bodyDragging = true;
-    const QPointF at = press - m_bodyOrigin;
+    platform::PointerCapture::handOver(moveHandle);
+    const QPointF origin(moveHandle->pos());
+    const QPointF at = press - origin;
     observed([&] { handleMouseDown(float(at.x()), float(at.y())); });
-    moveBodyDrag(pointer);
-}
-
-void CControlSizer::moveBodyDrag(QPointF pointer)
-{
-    if (!m_bodyDragging)
-        return;
-    const QPointF at = pointer - m_bodyOrigin;
-    observed([&] { handleMouseMove(handles::pM, float(at.x()), float(at.y())); });
-}
-
-// Only a body drag that began has a release: a release on its own would
-// apply whatever outline the last drag left.
-void CControlSizer::endBodyDrag()
-{
-    if (!std::exchange(m_bodyDragging, false))
-        return;
-    observed([&] { handleMouseUp(); });
+    const QPointF now = pointer - origin;
+    observed([&] { handleMouseMove(handles::pM, float(now.x()), float(now.y())); });
 }
 
 void CControlSizer::reportDrag(bool wasDragging)

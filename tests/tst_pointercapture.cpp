@@ -179,6 +179,43 @@ private slots:
         QVERIFY(f.editor.unhandledErrors().isEmpty());
     }
 
+    // A gesture handed over in the middle goes on for the other control,
+    // hidden or not, relative to where that one lies: the first control
+    // hears nothing more, not even its release, so it sees no click.
+    void handedOverGestureGoesToTheOtherControl()
+    {
+        Fixture f(3);
+        auto *other = static_cast<PictureBox *>(f.form->Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Other")));
+        other->setScaleMode(3);
+        other->Move(300 * 15, 20 * 15, 30 * 15, 30 * 15); // hidden, as a handle during a drag
+        QList<MouseCall> otherCalls;
+        int otherClicks = 0;
+        QObject::connect(other, &Control::MouseMove, other,
+                         [&](int button, int, float x, float y) { otherCalls.append({"move", button, x, y}); });
+        QObject::connect(other, &Control::MouseUp, other,
+                         [&](int button, int, float x, float y) { otherCalls.append({"up", button, x, y}); });
+        QObject::connect(other, &Control::Click, other, [&] { ++otherClicks; });
+        QObject::connect(f.box, &Control::MouseMove, f.box, [&] { PointerCapture::handOver(other); });
+
+        const QPoint origin = f.box->pos();
+        QWindow *window = input::windowOf(f.box);
+        QTest::mousePress(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
+        QTest::mouseMove(window, f.atBox(origin, QPoint(20, 10)));
+        QTest::mouseMove(window, f.atBox(origin, QPoint(40, 30)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(40, 30)));
+
+        const QList<MouseCall> boxHeard = {{"down", 1, 10, 10}, {"move", 1, 20, 10}};
+        QCOMPARE(f.calls, boxHeard);
+        QCOMPARE(f.clicks, 0);
+        // The box lies at 100, 100 on the form and the other at 300, 20.
+        const QList<MouseCall> otherHeard = {{"move", 1, 40 + 100 - 300, 30 + 100 - 20},
+                                             {"up", 1, 40 + 100 - 300, 30 + 100 - 20}};
+        QCOMPARE(otherCalls, otherHeard);
+        QCOMPARE(otherClicks, 0);
+        QVERIFY(!PointerCapture::isActive());
+        QVERIFY(f.editor.unhandledErrors().isEmpty());
+    }
+
     // A click is a press and a release on the control as it is seen.
     void clickOnlyWhenReleasedOverTheShownControl_data()
     {

@@ -35,6 +35,8 @@ xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
     cg="valgrind --tool=callgrind --collect-atstart=no"
     $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
     $cg --callgrind-out-file='"$out"'/cg1000.out $b/bench/oxbeam_bench callgrind 1000 200 >/dev/null 2>>'"$out"'/cg.err
+    $cg --callgrind-out-file='"$out"'/cgpm.out $b/bench/oxbeam_bench callgrind 1 200 pM >/dev/null 2>>'"$out"'/cg.err
+    $cg --callgrind-out-file='"$out"'/cgbody.out $b/bench/oxbeam_bench callgrind 1 200 body >/dev/null 2>>'"$out"'/cg.err
     $cg --callgrind-out-file='"$out"'/place.out $b/bench/oxbeam_bench callgrind-placement 10 >'"$out"'/place.txt 2>>'"$out"'/cg.err
     xdpyinfo 2>/dev/null | sed -n "s/^ *dimensions: *\([0-9x]*\) pixels.*/SCREEN\t\1/p" || true
 ' 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >"$out/rows.txt"
@@ -72,6 +74,16 @@ if [ -n "$moves" ] && [ -f "$dump" ]; then
         many=$(instructions "$out/cg1000.out.1")
         echo "callgrind, drag with 1000 controls laid out: $((many / moves)) instructions per MouseMove," \
              "ratio $(awk -v a="$many" -v b="$total" 'BEGIN { printf "%.3f", a / b }') (target <= 1.2)"
+    fi
+    if [ -f "$out/cgpm.out.1" ] && [ -f "$out/cgbody.out.1" ]; then
+        pm=$(instructions "$out/cgpm.out.1")
+        body=$(instructions "$out/cgbody.out.1")
+        echo "callgrind, drag by the body with 1 control: $((body / moves)) instructions per MouseMove against" \
+             "$((pm / moves)) for pM, ratio $(awk -v a="$body" -v b="$pm" 'BEGIN { printf "%.3f", a / b }') (target <= 1)"
+        if [ "$body" -gt "$pm" ]; then
+            echo "  over: both drags run pM's own handlers once the body's has begun; what differs is the" \
+                 "event loop's own work between moves"
+        fi
     fi
     echo "costliest functions (own instructions):"
     callgrind_annotate --threshold=100 "$dump" 2>/dev/null | sed -n '/file:function/,$p' | grep -E '^ *[0-9,]+ \(' \

@@ -40,8 +40,10 @@ struct Drag {
 enum class Layout { Stacked, Spread };
 
 // A maximised document holding `controls` buttons placed from the toolbox's
-// pool, the last one selected and its bottom-right handle pressed.
-Drag beginDrag(EditorSession &session, int controls, Layout layout)
+// pool, the last one selected and its bottom-right handle pressed, or its
+// move handle, or its body away from the move handle and dragged past the
+// start-drag distance.
+Drag beginDrag(EditorSession &session, int controls, Layout layout, figures::Hold grip = figures::Hold::BottomRight)
 {
     frmDesign *doc = session.newDocument();
     session.maximise(doc);
@@ -50,12 +52,15 @@ Drag beginDrag(EditorSession &session, int controls, Layout layout)
     if (layout == Layout::Spread)
         spreadOut(doc);
     session.settle();
-    PictureBox *handle = doc->Sizer()->handle(handles::pBR);
+    PictureBox *handle = doc->Sizer()->handle(grip == figures::Hold::BottomRight ? handles::pBR : handles::pM);
     Drag drag;
     drag.window = doc->window()->windowHandle();
-    drag.press = handle->mapTo(doc->window(), handle->rect().center());
+    drag.press = grip == figures::Hold::Body ? doc->Sizer()->AttachedControl()->mapTo(doc->window(), QPoint(4, 4))
+                                             : handle->mapTo(doc->window(), handle->rect().center());
     drag.layer = doc->findChild<platform::InvertLayer *>();
     QTest::mousePress(drag.window, Qt::LeftButton, {}, drag.press);
+    if (grip == figures::Hold::Body)
+        QTest::mouseMove(drag.window, drag.press + QPoint(0, 24));
     session.settle();
     if (!doc->Sizer()->Dragging())
         qFatal("the press on the handle began no drag");
@@ -130,10 +135,10 @@ void drag(int moves)
                     "ratio of medians (of mins, of maxes)");
 }
 
-void dragUnderCallgrind(int controls, int moves, bool readout)
+void dragUnderCallgrind(int controls, int moves, bool readout, Hold hold)
 {
     EditorSession session;
-    Drag drag = beginDrag(session, controls, Layout::Spread);
+    Drag drag = beginDrag(session, controls, Layout::Spread, hold);
     CControlSizer *sizer = session.document()->Sizer();
     const CControlSizer::DragObserver observer = sizer->dragObserver();
     if (!readout)

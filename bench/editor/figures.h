@@ -4,10 +4,12 @@
 namespace figures {
 
 void drag(int moves);
+// Where a drag takes hold of the selected control.
+enum class Hold { BottomRight, Move, Body };
 // One drag on a document with one control, with the instruction counter
 // collecting only over the moves, for a run under callgrind; without the
 // readout, the document is not told of the drag.
-void dragUnderCallgrind(int controls, int moves, bool readout = true);
+void dragUnderCallgrind(int controls, int moves, bool readout = true, Hold hold = Hold::BottomRight);
 // Moves of a drag begun on a control's body beside those of a drag of pM,
 // and the live readout's share of a move, with 1 and 1000 controls.
 void bodyDrag(int moves);

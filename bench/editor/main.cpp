@@ -1,6 +1,7 @@
 // In-process benchmarks of the editor:
 //   oxbeam_bench [drag|bodydrag|placement|grid|persistence]...  (all by default)
-//   oxbeam_bench callgrind CONTROLS MOVES [bare]         (under valgrind; bare: no readout)
+//   oxbeam_bench callgrind CONTROLS MOVES [bare|pM|body] (under valgrind; a drag of pBR, the same
+//                                                        without readout, or a drag of pM or of the body)
 //   oxbeam_bench callgrind-placement RUNS                (under valgrind)
 //   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP  (for oxbeam_drive)
 //   oxbeam_bench --version                               (Qt's version)
@@ -29,8 +30,12 @@ int main(int argc, char *argv[])
     if (argc > 4 && std::strcmp(argv[1], "serve-drag") == 0)
         return figures::serveDrag(std::atoi(argv[2]), std::strcmp(argv[3], "spread") == 0, argv[4]);
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
+        const char *how = argc > 4 ? argv[4] : "";
+        const figures::Hold hold = std::strcmp(how, "pM") == 0     ? figures::Hold::Move
+                                   : std::strcmp(how, "body") == 0 ? figures::Hold::Body
+                                                                   : figures::Hold::BottomRight;
         figures::dragUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1, argc > 3 ? std::atoi(argv[3]) : 200,
-                                    !(argc > 4 && std::strcmp(argv[4], "bare") == 0));
+                                    std::strcmp(how, "bare") != 0, hold);
         return 0;
     }
     auto wanted = [&](const char *figure) {
