@@ -498,10 +498,10 @@ private slots:
         }
     }
 
-    // A change of a few glyphs that goes straight to the window's pixels
-    // leaves them as a whole repaint of the window draws them: in a holder
-    // that clips the label, under a widget that stands over part of it, and
-    // after the label grew and shrank meanwhile.
+    // A change of a few glyphs, copied into the window's pixels from the
+    // label's picture, leaves them as a whole repaint of the window draws
+    // them: in a holder that clips the label, under a widget that stands
+    // over part of it, and after the label grew and shrank meanwhile.
     void labelChangesAsAWholeRepaint_data()
     {
         QTest::addColumn<bool>("clipped");
