@@ -1,6 +1,7 @@
 #include "figures.h"
 #include "session.h"
 
+#include "../common/causes.h"
 #include "../common/stats.h"
 #include "document/frmDesign.h"
 #include "platform/picturebox.h"
@@ -123,7 +124,7 @@ void figuresAt(EditorSession &session, int controls, int moves)
     bench::printRow("body/pM drag move, " + n, ratio(byBody, handle), "x", 1.0, display,
                     "ratio of medians (of mins, of maxes)");
     bench::printRow("live readout added cost, " + n, ratio(handle, bare), "x", 1.1, display,
-                    "with/without readout, ratio of medians (of mins, of maxes)");
+                    "with/without readout, ratio of medians (of mins, of maxes)", bench::causes::liveReadout);
 }
 
 } // namespace

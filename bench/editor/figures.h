@@ -22,7 +22,8 @@ void persistence(int runs);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints
 // one READY line with its window and where to press, and runs until its
-// standard input closes.
-int serveDrag(int controls, bool spread, const char *grip);
+// standard input closes. Without the readout the top bar does not follow
+// the drag.
+int serveDrag(int controls, bool spread, const char *grip, bool readout = true);
 
 } // namespace figures

@@ -3,7 +3,8 @@
 //   oxbeam_bench callgrind CONTROLS MOVES [bare|pM|body] (under valgrind; a drag of pBR, the same
 //                                                        without readout, or a drag of pM or of the body)
 //   oxbeam_bench callgrind-placement RUNS                (under valgrind)
-//   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP  (for oxbeam_drive)
+//   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP [bare]  (for oxbeam_drive; GRIP pBR, pM or
+//                                                        body; bare: no readout)
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
@@ -28,7 +29,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (argc > 4 && std::strcmp(argv[1], "serve-drag") == 0)
-        return figures::serveDrag(std::atoi(argv[2]), std::strcmp(argv[3], "spread") == 0, argv[4]);
+        return figures::serveDrag(std::atoi(argv[2]), std::strcmp(argv[3], "spread") == 0, argv[4],
+                                  !(argc > 5 && std::strcmp(argv[5], "bare") == 0));
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
         const char *how = argc > 4 ? argv[4] : "";
         const figures::Hold hold = std::strcmp(how, "pM") == 0     ? figures::Hold::Move

@@ -18,8 +18,8 @@ using namespace platform;
 
 namespace {
 
-// Where a drag begins, by the name that the driver asks for. The move and
-// resize handles today; a drag by the control's body joins as one more row.
+// Where a drag begins, by the name that the driver asks for: a resize
+// handle, the move handle, or the selected control's body clear of pM.
 struct Grip {
     const char *name;
     QPoint (*pressAt)(frmDesign *doc);
@@ -34,13 +34,14 @@ QPoint handleCentre(frmDesign *doc, handles::Id id)
 const Grip grips[] = {
     {"pBR", [](frmDesign *doc) { return handleCentre(doc, handles::pBR); }},
     {"pM", [](frmDesign *doc) { return handleCentre(doc, handles::pM); }},
+    {"body", [](frmDesign *doc) { return doc->Sizer()->AttachedControl()->mapToGlobal(QPoint(4, 4)); }},
 };
 
 } // namespace
 
 namespace figures {
 
-int serveDrag(int controls, bool spread, const char *gripName)
+int serveDrag(int controls, bool spread, const char *gripName, bool readout)
 {
     const Grip *grip = nullptr;
     for (const Grip &g : grips) {
@@ -70,6 +71,8 @@ int serveDrag(int controls, bool spread, const char *gripName)
     if (spread)
         spreadOut(doc);
     doc->Sizer()->AttachControl(selected);
+    if (!readout)
+        doc->Sizer()->setDragObserver({}); // the document not told of the drag
     session.settle();
     const QRect bounds(selected->mapToGlobal(QPoint(0, 0)), selected->size());
     const QPoint press = grip->pressAt(doc);

@@ -5,6 +5,7 @@
 // of the same controls (oxbeam_reference drag) and the bare Xlib floor
 // (oxbeam_floor); every figure is a ratio taken within one round.
 //   oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR
+#include "../common/causes.h"
 #include "../common/process.h"
 #include "../common/stats.h"
 #include "../common/xwatch.h"
@@ -238,6 +239,66 @@ std::string ms3(double v)
     return text;
 }
 
+// One way of running the editor's drag: where it takes hold, and whether
+// the top bar follows it.
+struct Variant {
+    const char *grip;
+    bool readout;
+};
+
+// Two editors that differ in one thing only take turns round by round; the
+// figure is the ratio of their move medians within each round.
+struct Comparison {
+    std::vector<double> ratio;
+    std::vector<double> measuredMoves, baseMoves;
+};
+
+Comparison compareMoves(bench::XWatch &x, const std::string &benchProgram, const Scene &scene, Variant measured,
+                        Variant base, int rounds, int moves)
+{
+    auto serve = [&](Variant v) {
+        std::vector<std::string> args{benchProgram, "serve-drag", str(scene.controls),
+                                      scene.spread ? "spread" : "stacked", v.grip};
+        if (!v.readout)
+            args.push_back("bare");
+        return args;
+    };
+    bench::Process first(serve(measured));
+    const Layout a = readLayout(first);
+    bench::Process second(serve(base));
+    const Layout b = readLayout(second);
+    const std::array<Target, 2> targets = {Target{a.window, a.pressX, a.pressY}, Target{b.window, b.pressX, b.pressY}};
+    for (const Target &t : targets)
+        dragOnce(x, t, 5);
+    Comparison c;
+    for (int r = 0; r < rounds; ++r) {
+        std::array<Round, 2> got;
+        for (int i = 0; i < 2; ++i) {
+            const int which = (r + i) % 2;
+            got[size_t(which)] = dragOnce(x, targets[size_t(which)], moves);
+        }
+        if (!got[0].moves.empty() && !got[1].moves.empty())
+            c.ratio.push_back(medianOf(got[0].moves) / medianOf(got[1].moves));
+        add(c.measuredMoves, got[0].moves);
+        add(c.baseMoves, got[1].moves);
+    }
+    return c;
+}
+
+void printComparison(const std::string &figure, const Comparison &c, double limit, const char *measured,
+                     const char *base, const std::string &cause)
+{
+    if (c.ratio.empty()) {
+        bench::printFailure(figure, "xvfb", "no round drew in both editors");
+        return;
+    }
+    bench::printRow(figure, bench::summarise(c.ratio), "x", limit, "xvfb",
+                    "per round, XTEST input to the window's last damage; " + std::string(measured) + " " +
+                        ms3(medianOf(c.measuredMoves)) + " ms, " + base + " " + ms3(medianOf(c.baseMoves)) +
+                        " ms (medians of all moves)",
+                    cause);
+}
+
 // What keeps a figure above its target, as far as it is known, by row.
 const std::string qtMove = "Qt's own way from input to flush; the bare Qt program drawing the same strips takes about as long";
 const std::string pressWalk = "Qt walks all the document's widgets, two per control, on every press: rendering the "
@@ -315,6 +376,18 @@ int main(int argc, char *argv[])
         return false;
     };
     bench::XWatch x;
+    // A drag by the body against the same drag of pM, and a drag of pM with
+    // the top bar following it against one without, each end to end.
+    const Variant moveHandle{"pM", true}, body{"body", true}, withoutReadout{"pM", false};
+    for (const Scene &scene : scenes) {
+        if (scene.controls == 5000 || !wanted(scene) || (scene.controls > 1 && !scene.spread))
+            continue;
+        printComparison(std::string("body/pM drag move, end to end, ") + scene.name,
+                        compareMoves(x, argv[3], scene, body, moveHandle, rounds, moves), 1.0, "body", "pM", "");
+        printComparison(std::string("live readout added cost, end to end, ") + scene.name,
+                        compareMoves(x, argv[3], scene, moveHandle, withoutReadout, rounds, moves), 1.1,
+                        "with readout", "without", bench::causes::liveReadout);
+    }
     for (const Grip &grip : gripTable) {
         std::vector<double> base; // the editor's move ratio to the floor with one control, round by round
         for (const Scene &scene : scenes) {
