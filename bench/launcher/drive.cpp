@@ -377,15 +377,17 @@ int main(int argc, char *argv[])
     };
     bench::XWatch x;
     // A drag by the body against the same drag of pM, and a drag of pM with
-    // the top bar following it against one without, each end to end.
+    // the top bar following it against one without, each end to end; they
+    // differ by less than the spread of a round, so they take more rounds.
     const Variant moveHandle{"pM", true}, body{"body", true}, withoutReadout{"pM", false};
+    const int comparisonRounds = 3 * rounds;
     for (const Scene &scene : scenes) {
         if (scene.controls == 5000 || !wanted(scene) || (scene.controls > 1 && !scene.spread))
             continue;
         printComparison(std::string("body/pM drag move, end to end, ") + scene.name,
-                        compareMoves(x, argv[3], scene, body, moveHandle, rounds, moves), 1.0, "body", "pM", "");
+                        compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM", "");
         printComparison(std::string("live readout added cost, end to end, ") + scene.name,
-                        compareMoves(x, argv[3], scene, moveHandle, withoutReadout, rounds, moves), 1.1,
+                        compareMoves(x, argv[3], scene, moveHandle, withoutReadout, comparisonRounds, moves), 1.1,
                         "with readout", "without", bench::causes::liveReadout);
     }
     for (const Grip &grip : gripTable) {
