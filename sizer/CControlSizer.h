@@ -107,6 +107,8 @@ private:
     void observed(Event &&event);
     void reportDrag(bool wasDragging);
     void drawBox(const EdgeRect &box);
+    // Pixels along an axis in the bound form's units, its scale read afresh.
+    float formLength(Qt::Orientation axis, float pixels) const;
     // The grid step along an axis in form units.
     float gridStep(Qt::Orientation axis) const;
     // An edge along an axis moved by the pointer's displacement since the

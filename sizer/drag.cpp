@@ -129,25 +129,22 @@ void CControlSizer::handleMouseUp()
     EndDrag();
 }
 
-namespace {
-// Pixels to the form's units along one axis, the form's scale read afresh.
-float formLength(Form *form, Qt::Orientation axis, float pixels)
+float CControlSizer::formLength(Qt::Orientation axis, float pixels) const
 {
-    Form *f = must(form);
+    Form *f = must(m_boundForm);
     return axis == Qt::Horizontal ? f->ScaleX(pixels, 3, f->ScaleMode()) : f->ScaleY(pixels, 3, f->ScaleMode());
 }
-} // namespace
 
 float CControlSizer::gridStep(Qt::Orientation axis) const
 {
-    return formLength(m_boundForm, axis, float(m_gridSize));
+    return formLength(axis, float(m_gridSize));
 }
 
 int32_t CControlSizer::snapped(Qt::Orientation axis, int32_t base, float pointer, float step) const
 {
     const int32_t start = axis == Qt::Horizontal ? m_dragStartX : m_dragStartY;
     const float p = toSingle(double(start) - double(pointer));
-    return geometry::snapEdge(base, formLength(m_boundForm, axis, p), step);
+    return geometry::snapEdge(base, formLength(axis, p), step);
 }
 
 void CControlSizer::handleMouseMove(handles::Id id, float x, float y)

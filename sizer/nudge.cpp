@@ -1,7 +1,6 @@
 #include "CControlSizer.h"
 
 #include "platform/errors.h"
-#include "platform/form.h"
 #include "platform/members.h"
 #include "platform/numbers.h"
 
@@ -18,9 +17,8 @@ void CControlSizer::Nudge(int columns, int rows, bool resize, bool fine)
     // to show.
     try {
         EdgeRect r;
-        Form *form = must(m_boundForm);
-        const float stepX = fine ? form->ScaleX(1, 3, form->ScaleMode()) : gridStep(Qt::Horizontal);
-        const float stepY = fine ? form->ScaleY(1, 3, form->ScaleMode()) : gridStep(Qt::Vertical);
+        const float stepX = fine ? formLength(Qt::Horizontal, 1) : gridStep(Qt::Horizontal);
+        const float stepY = fine ? formLength(Qt::Vertical, 1) : gridStep(Qt::Vertical);
         const int32_t dx = toInt32(double(stepX) * columns);
         const int32_t dy = toInt32(double(stepY) * rows);
         // From the control's bounds in whole units, as a drag reads them.

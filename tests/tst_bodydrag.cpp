@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "readout.h"
+#include "selection.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -91,17 +92,6 @@ Gesture gesture(Editor &editor, const QWidget *widget, QPoint at, const Path &pa
     if (sizer->Dragging() || sizer->OutlineShown() || !doc->invertedPixels().isEmpty())
         g.faults.append(QStringLiteral("the drag did not end"));
     return g;
-}
-
-QString handlesAround(const CControlSizer *sizer, const Control *c)
-{
-    if (!sizer->handlesShown() || sizer->AttachedControl() != c)
-        return QStringLiteral("not selected");
-    const PictureBox *pTL = sizer->handle(handles::pTL);
-    // 120-twip handles, 45 twips away from the control.
-    if (pTL->Left() != c->Left() - 165 || pTL->Top() != c->Top() - 165)
-        return QStringLiteral("pTL at %1,%2").arg(pTL->Left()).arg(pTL->Top());
-    return {};
 }
 
 void addKinds()

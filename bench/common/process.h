@@ -59,11 +59,22 @@ public:
         m_in = in[1];
     }
 
+    // Ends the program now, for one that does not read its input.
+    void end()
+    {
+        if (!pid)
+            return;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = 0;
+    }
+
     ~Process()
     {
         close(m_in);
         // A program that does not end on its own within a few seconds is ended.
-        for (int i = 0; i < 300; ++i) {
+        for (int i = 0; pid && i < 300; ++i) {
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = 0;
@@ -71,11 +82,7 @@ public:
             }
             usleep(10000);
         }
-        if (pid) {
-            kill(pid, SIGTERM);
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
+        end();
         close(m_out);
     }
     Process(const Process &) = delete;

@@ -8,102 +8,38 @@
 // on standard output once a document's first paint is done, when
 // OXBEAM_PAINT_STAMPS is set (the editor built with the CMake option of the
 // same name); memory waits on those stamps.
+#include "../common/process.h"
 #include "../common/stats.h"
 #include "../common/xwatch.h"
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
-extern char **environ;
 
 namespace {
 
-long long monotonicNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-class Program {
+// The program under measurement, with its paint stamps on: it reads no input,
+// so it is ended outright once measured.
+class Program : public bench::Process {
 public:
-    explicit Program(const std::string &path)
-    {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            std::perror("pipe");
-            std::exit(1);
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.emplace_back("OXBEAM_PAINT_STAMPS=1");
-        std::vector<char *> envp;
-        for (std::string &e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = path;
-        char *argv[] = {program.data(), nullptr};
-        started = monotonicNs();
-        if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
-            std::perror("posix_spawn");
-            std::exit(1);
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        m_out = fds[0];
-    }
-
-    ~Program()
-    {
-        kill(pid, SIGTERM);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        close(m_out);
-    }
+    explicit Program(const std::string &path) : bench::Process({path}, {"OXBEAM_PAINT_STAMPS=1"}) {}
+    ~Program() { end(); }
 
     // The time of the next paint stamp, or none within the timeout.
     std::optional<long long> nextStamp(int timeoutMs = 10000)
     {
-        const long long deadline = monotonicNs() + timeoutMs * 1000000LL;
-        for (;;) {
-            const size_t end = m_buffer.find('\n');
-            if (end != std::string::npos) {
-                const std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                if (line.rfind("painted ", 0) == 0)
-                    return std::stoll(line.substr(8));
-                continue;
-            }
-            const long long left = (deadline - monotonicNs()) / 1000000;
-            if (left <= 0)
-                return std::nullopt;
-            pollfd p{m_out, POLLIN, 0};
-            if (poll(&p, 1, int(left)) <= 0)
-                continue;
-            char chunk[256];
-            const ssize_t n = read(m_out, chunk, sizeof chunk);
-            if (n <= 0)
-                return std::nullopt;
-            m_buffer.append(chunk, size_t(n));
-        }
+        const std::optional<std::string> stamp = nextLine("painted ", timeoutMs);
+        if (!stamp)
+            return std::nullopt;
+        return std::stoll(*stamp);
     }
 
     // Resident memory in kB.
@@ -120,13 +56,6 @@ public:
         }
         return -1;
     }
-
-    pid_t pid = 0;
-    long long started = 0;
-
-private:
-    int m_out = -1;
-    std::string m_buffer;
 };
 
 std::string output(const std::string &command)

@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "readout.h"
+#include "selection.h"
 #include "xserver.h"
 
 #include "document/frmDesign.h"
@@ -215,17 +216,6 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
     QTest::qWait(20);
     QCoreApplication::processEvents();
     return g;
-}
-
-QString handlesAround(const CControlSizer *sizer, const Control *c)
-{
-    if (!sizer->handlesShown() || sizer->AttachedControl() != c)
-        return QStringLiteral("not selected");
-    const PictureBox *pTL = sizer->handle(handles::pTL);
-    // 120-twip handles, 45 twips away from the control.
-    if (pTL->Left() != c->Left() - 165 || pTL->Top() != c->Top() - 165)
-        return QStringLiteral("pTL at %1,%2").arg(pTL->Left()).arg(pTL->Top());
-    return {};
 }
 
 // The controls' own widgets keep no trace of a gesture on them: a button
