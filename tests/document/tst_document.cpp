@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(label->Caption(), readout);
         // The label sizes itself to the whole text.
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(readout));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void pressOnTheSurfaceHidesTheHandles_data()
@@ -271,7 +271,7 @@ private slots:
         input::release(doc, QPoint(300, 150), Qt::MouseButton(button));
         QVERIFY(allHidden(editor.sizer()));
         QVERIFY(editor.main()->lblLocation()->Caption().isEmpty());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The background picture holds one black pixel at every multiple of 8
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(wrongDot(doc->Picture(), gridSize), QString());
         QVERIFY(!doc->AutoRedraw());
         QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void unloadMarksTheDocument()

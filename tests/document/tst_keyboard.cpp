@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), editor.document()->Member(QStringLiteral("Text"), 0));
         QVERIFY(editor.sizer()->AttachedControl()->isVisible());
         QCOMPARE(QApplication::focusWidget(), label);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void toolboxArrows_data()
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Whatever holds the focus, Del deletes the control the handles show.
@@ -254,7 +254,7 @@ private slots:
         const QList<QPointF> shown = handlePlaces(editor.sizer());
         QCOMPARE(shown, handlesAround(editor.sizer(), pict));
         QCOMPARE(Screen::ActiveControl(), pict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Whole units first, as a drag reads the bounds: 2872.5 is 2872.
@@ -352,7 +352,7 @@ private slots:
         input::move(pBR, QPoint(4 + 16, 4));
         input::release(pBR, QPoint(4 + 16, 4));
         QCOMPARE(boundsOf(pict).width, 1440.f);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Outside a drag, Escape does what a press and a double-click on the
@@ -376,7 +376,7 @@ private slots:
         QVERIFY(button->isVisible() && pict->isVisible()); // nothing selected, nothing deleted
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The program took the selection away in the middle of the drag.
@@ -394,7 +394,7 @@ private slots:
         QVERIFY(!editor.sizer()->Dragging());
         QCOMPARE(readout(editor), before);
         QCOMPARE(boundsOf(pict), (Bounds{1920, 840, 1215, 495}));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void keyboardContextMenu_data()
@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(active, editor.main()->mnuControlDelete()); // ready for Enter
         QVERIFY(!doc->hasMember(QStringLiteral("Button"), 1));
         QCOMPARE(doc->ButtonCount, 1);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void menuBarByKey()

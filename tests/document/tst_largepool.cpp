@@ -36,7 +36,7 @@ private slots:
             refused = true;
         }
         QVERIFY(refused);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
 

@@ -1,7 +1,9 @@
+#include "fails.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
 #include "platform/commandbutton.h"
+#include "platform/form.h"
 #include "platform/members.h"
 #include "platform/picturebox.h"
 #include "platform/textbox.h"
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(placeOf(first), QPointF(600, 600));
         QCOMPARE(counterOf(doc, pool), int16_t(2));
         QCOMPARE(sizer->AttachedControl(), second);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A new member is selected while still hidden, and shown afterwards.
@@ -203,7 +205,7 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), nullptr);
         QVERIFY(!editor.sizer()->handlesShown());
         QCOMPARE(doc->PictCount, int16_t(0));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void deleteMemberZero_data()
@@ -239,7 +241,7 @@ private slots:
         QVERIFY(first->isVisible());
         QVERIFY(!doc->hasMember(pool, 1));
         QCOMPARE(counterOf(doc, pool), int16_t(1));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void deleteMemberZeroClearsPicture()
@@ -274,7 +276,7 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(doc->ButtonCount, int16_t(1));
         QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // With buttons 0 and 1 placed and member 0 deleted, the next placement
@@ -318,7 +320,7 @@ private slots:
         QVERIFY(pict->Picture().isNull());
         QCOMPARE(doc->PictCount, int16_t(1));
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A placement never takes a member that the user already placed.
@@ -417,7 +419,7 @@ private slots:
         QVERIFY(sizer->Dragging());
         input::release(pM, input::centre(pM));
         QVERIFY(!sizer->Dragging());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A placed control comes in front of the controls placed before it, so
@@ -456,7 +458,7 @@ private slots:
         input::release(doc, nearLeftEdge);
         QCOMPARE(sizer->AttachedControl(), placed);
         QVERIFY(sizer->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void counterLimits_data()
@@ -492,7 +494,43 @@ private slots:
             QVERIFY(!button->isVisible());
         }
         QCOMPARE(int(doc->ButtonCount), after);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // The member is looked up on whatever the object is at the moment of the call.
+    void resolvedAtTheMomentOfTheCall()
+    {
+        Editor editor;
+        Form plain;
+        QVERIFY(fails([&] { callMember(&plain, "addControl", {QStringLiteral("Button")}); }));
+        QVERIFY(fails([&] { callMember(&plain, "DeleteCtrl"); }));
+        frmDesign *doc = editor.document();
+        callMember(doc, "addControl", {QStringLiteral("Button")});
+        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QVERIFY(doc->Member(QStringLiteral("Button"), 0)->isVisible());
+    }
+
+    // The toolbox calls addControl on the active child by name; a child
+    // without it fails the call, which the click's handler reports.
+    void toolboxClickOnAChildThatLacksTheMember()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        auto *plain = new Form;
+        plain->Show();
+        QCOMPARE(editor.main()->ActiveForm(), plain);
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        QCOMPARE(editor.unhandledErrors().size(), 1);
+        QVERIFY(editor.unhandledErrors().at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")));
+        QVERIFY(editor.unhandledErrors().at(0).contains(QStringLiteral("addControl")));
+        QCOMPARE(doc->ButtonCount, int16_t(0));
+        // The program goes on: the same click on the document places a button.
+        doc->Show();
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        QCOMPARE(editor.unhandledErrors().size(), 1);
+        QCOMPARE(doc->ButtonCount, int16_t(1));
+        plain->Unload();
     }
 };
 

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(main->lblLocation()->isVisible());
         QVERIFY(main->lblLocation()->Caption().isEmpty());
         QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The top bar across the top, the toolbox down the left below it, and
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(doc->ButtonCount, int16_t(0));
         QCOMPARE(doc->PictCount, int16_t(0));
         QCOMPARE(doc->Controls().Count(), 13);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void fileMenuAsTheMenuTable_data()
@@ -278,7 +278,7 @@ private slots:
         chooseFromFileMenu(editor.main(), Qt::Key(key));
         QCOMPARE(openDocuments(editor.main()).size(), documentsAfter);
         QVERIFY(editor.main()->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void commandsThatChangeNothing_data()
@@ -311,7 +311,7 @@ private slots:
             input::key(main, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
         QVERIFY(snapshot(editor) == before);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void ctrlNTwiceGivesIndependentDocuments()
@@ -378,7 +378,7 @@ private slots:
         input::key(main, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(openDocuments(main).size(), 1);
         QCOMPARE(openDocuments(main).first()->subWindow()->pos(), QPoint(0, 0));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The document's window menu answers no key: only its close box and the
@@ -431,13 +431,13 @@ private slots:
         // With nothing open, Close and Del have nothing to act on.
         main->mnuFileClose()->trigger();
         input::key(main, Qt::Key_Delete);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
 
         main->mnuFileNew()->trigger();
         QCOMPARE(openDocuments(main).size(), 1);
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The document window's own close box unloads it as Close does.
@@ -455,7 +455,7 @@ private slots:
         QCOMPARE(openDocuments(main).size(), 0);
         QVERIFY(!main->lstToolbox()->isVisible());
         QVERIFY(!main->Picture1()->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Closing the main window unloads every document through its own unload.

@@ -385,7 +385,7 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         for (int id = 0; id < handles::Count; ++id)
             QVERIFY(handleFaults(sizer->handle(handles::Id(id)), shown).isEmpty());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
 

@@ -8,7 +8,8 @@
 //
 // OXBEAM_SOAK_ACTIONS sets the number of actions (20000 by default) and
 // OXBEAM_SOAK_SEED replays one seed; without it a fixed seed runs and then a
-// new one, printed so that a failure can be replayed. OXBEAM_SOAK_TRACE
+// new one, printed so that a failure can be replayed (OXBEAM_SOAK_SEEDS=fixed
+// leaves the new one out). OXBEAM_SOAK_TRACE
 // prints every action as it starts.
 
 #include "testsupport.h"
@@ -699,7 +700,7 @@ private slots:
         QVERIFY(!doc->Sizer()->Dragging());
         QVERIFY(doc->invertedPixels().isEmpty());
         QCOMPARE(openDocuments(editor.main()).size(), 5);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Other buttons pressed and let go while a handle is held belong to that
@@ -779,7 +780,10 @@ private slots:
         // Seeds that once found a fault, kept as they were found: this one
         // pressed a text box deleted while another button was held on it.
         QTest::newRow("press-on-a-deleted-control") << quint32(3483821777);
-        QTest::newRow("new-seed") << quint32(std::random_device()());
+        // CTest runs this row as an entry of its own (tst_soak_new_seed), so
+        // that the fixed seeds and a new one fail apart.
+        if (qEnvironmentVariable("OXBEAM_SOAK_SEEDS") != QLatin1String("fixed"))
+            QTest::newRow("new-seed") << quint32(std::random_device()());
     }
 
     void randomUser()

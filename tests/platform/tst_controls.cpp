@@ -1,17 +1,12 @@
 #include "fails.h"
 #include "screenpixels.h"
-#include "testsupport.h"
 
-#include "document/frmDesign.h"
 #include "platform/commandbutton.h"
 #include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/picturebox.h"
-#include "platform/screen.h"
 #include "platform/textbox.h"
-#include "shell/mfrmMain.h"
-#include "sizer/CControlSizer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,20 +43,6 @@ public:
         designControl<Label>(QStringLiteral("Caption"))->setCaption(QStringLiteral("Name"));
     }
 };
-
-// The metrics as a process started on a screen of `dpi` logical DPI sees them.
-constexpr const char *metricsOption = "--print-screen-metrics";
-
-int printScreenMetrics(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    Form form;
-    Control *box = form.Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Box"));
-    box->Move(1440, 720);
-    std::printf("%g %g %g %g %d\n", double(Screen::TwipsPerPixelX()), double(Screen::TwipsPerPixelY()),
-                double(Screen::Width()), double(Screen::Height()), box->x());
-    return 0;
-}
 
 } // namespace
 
@@ -349,55 +330,6 @@ private slots:
         QCOMPARE(form.Controls().Count(), 3);
     }
 
-    // ---- focus ----
-
-    void pressAndFocus_data()
-    {
-        QTest::addColumn<QString>("pressed");
-        QTest::addColumn<QString>("focusedBefore");
-        QTest::addColumn<bool>("takesFocus");
-        QTest::newRow("picture-box") << QStringLiteral("Pict") << QStringLiteral("TextBox") << true;
-        QTest::newRow("command-button") << QStringLiteral("Button") << QStringLiteral("TextBox") << true;
-        QTest::newRow("text-box") << QStringLiteral("TextBox") << QStringLiteral("Button") << true;
-        QTest::newRow("label") << QStringLiteral("Text") << QStringLiteral("TextBox") << false;
-    }
-    void pressAndFocus()
-    {
-        QFETCH(QString, pressed);
-        QFETCH(QString, focusedBefore);
-        QFETCH(bool, takesFocus);
-        Editor editor;
-        frmDesign *doc = editor.document();
-        for (const char *pool : {"Pict", "TextBox", "Button", "Text"})
-            doc->Member(QLatin1String(pool), 0)->setVisible(true);
-        Control *before = doc->Member(focusedBefore, 0);
-        Control *target = doc->Member(pressed, 0);
-        before->SetFocus();
-        QCOMPARE(Screen::ActiveControl(), before);
-
-        Control *focusAtMouseDown = nullptr;
-        QObject::connect(target, &Control::MouseDown, target, [&] { focusAtMouseDown = Screen::ActiveControl(); });
-        input::press(target, QPoint(5, 5));
-        QCOMPARE(focusAtMouseDown, takesFocus ? target : before);
-        input::release(target, QPoint(5, 5));
-        QCOMPARE(Screen::ActiveControl(), takesFocus ? target : before);
-    }
-
-    void setFocus()
-    {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *textBox = doc->Member(QStringLiteral("TextBox"), 0);
-        Control *label = doc->Member(QStringLiteral("Text"), 0);
-        QVERIFY(fails([&] { textBox->SetFocus(); })); // hidden
-        textBox->setVisible(true);
-        label->setVisible(true);
-        textBox->SetFocus();
-        QCOMPARE(Screen::ActiveControl(), textBox);
-        QVERIFY(fails([&] { label->SetFocus(); }));
-        QCOMPARE(Screen::ActiveControl(), textBox);
-    }
-
     // ---- pointers ----
 
     void mousePointerCursors_data()
@@ -432,20 +364,6 @@ private slots:
         QVERIFY(fails([&] { box->setMousePointer(-1); }));
         QCOMPARE(box->MousePointer(), 8);
         QCOMPARE(box->cursor().shape(), Qt::SizeFDiagCursor);
-    }
-
-    void screenMousePointer()
-    {
-        QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(!QGuiApplication::overrideCursor());
-        Screen::setMousePointer(11);
-        QCOMPARE(Screen::MousePointer(), 11);
-        QVERIFY(QGuiApplication::overrideCursor());
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        Screen::setMousePointer(11);
-        Screen::setMousePointer(0);
-        QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // ---- labels ----
@@ -585,69 +503,7 @@ private slots:
         QVERIFY(label->width() >= reference->fontMetrics().horizontalAdvance(text));
     }
 
-    // ---- screen ----
-
-    void screenMetricsFromTheLogicalDpi()
-    {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        QCOMPARE(screen->logicalDotsPerInchX(), 96.0);
-        QCOMPARE(Screen::TwipsPerPixelX(), 15.0f);
-        QCOMPARE(Screen::TwipsPerPixelY(), 15.0f);
-        QCOMPARE(Screen::Width(), float(screen->geometry().width()) * 15.0f);
-        QCOMPARE(Screen::Height(), float(screen->geometry().height()) * 15.0f);
-    }
-
-    // The same program on a screen of 144 logical DPI counts 10 twips a pixel.
-    void screenMetricsOnAnotherDpi()
-    {
-        QTemporaryDir dir;
-        QFile config(dir.filePath(QStringLiteral("screen.json")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "S", "x": 0, "y": 0, "width": 1024, "height": 768,
-                         "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.close();
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
-        environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QLatin1String(metricsOption), QStringLiteral("-platform"),
-                     QStringLiteral("offscreen:configfile=") + config.fileName()});
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(),
-                 QStringLiteral("10 10 10240 7680 144"));
-    }
-
-    // ---- menus ----
-
-    // The hidden menu is on no menu bar, yet its entry's Del works.
-    void hiddenMenusDelShortcut_data()
-    {
-        QTest::addColumn<QString>("selected");
-        QTest::newRow("picture-box-selected") << QStringLiteral("Pict");
-        QTest::newRow("text-box-holds-the-focus") << QStringLiteral("TextBox");
-    }
-    void hiddenMenusDelShortcut()
-    {
-        QFETCH(QString, selected);
-        Editor editor;
-        mfrmMain *main = editor.main();
-        QVERIFY(!main->menuBar()->actions().contains(main->mnuControl()->menuAction()));
-        frmDesign *doc = editor.document();
-        Control *control = doc->Member(selected, 0);
-        control->setVisible(true);
-        input::click(control, QPoint(5, 5));
-        QCOMPARE(Screen::ActiveControl(), control);
-        QVERIFY(editor.sizer()->handlesShown());
-        QSignalSpy triggered(main->mnuControlDelete(), &QAction::triggered);
-        input::key(main, Qt::Key_Delete);
-        QCOMPARE(triggered.count(), 1);
-        QVERIFY(!control->isVisible());
-        QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
-    }
+    // ---- keys ----
 
     // An editing control leaves to its window exactly the keys that are
     // shortcuts of the window's own commands, whichever they are: without
@@ -689,52 +545,7 @@ private slots:
         QCOMPARE(spy.count(), triggered);
         QCOMPARE(box->Text(), text);
     }
-
-    void popupMenuReturnsAfterTheChosenCommandRan_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QStringList>("sequence");
-        QTest::newRow("chosen") << QStringLiteral("&Delete") << QStringList{"open", "ran", "returned"};
-        QTest::newRow("dismissed") << QString() << QStringList{"open", "returned"};
-    }
-    void popupMenuReturnsAfterTheChosenCommandRan()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QStringList, sequence);
-        Editor editor;
-        frmDesign *doc = editor.document();
-        QMenu *menu = editor.main()->mnuControl();
-        const QPoint pointer = doc->mapToGlobal(QPoint(60, 40));
-        QCursor::setPos(pointer);
-        QStringList happened;
-        QPoint openedAt;
-        QObject::connect(editor.main()->mnuControlDelete(), &QAction::triggered, doc, [&] { happened << "ran"; });
-        QTimer::singleShot(0, [&] {
-            if (QApplication::activePopupWidget() == menu) {
-                happened << "open";
-                openedAt = menu->pos();
-            }
-        });
-        answerNextPopup(entry);
-        doc->PopupMenu(menu);
-        happened << "returned";
-        QCOMPARE(happened, sequence);
-        QCOMPARE(openedAt, QCursor::pos());
-        QVERIFY(!menu->isVisible());
-        QVERIFY(fails([&] { doc->PopupMenu(nullptr); }));
-    }
 };
 
-int main(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], metricsOption) == 0)
-            return printScreenMetrics(argc, argv);
-    }
-    QApplication app(argc, argv);
-    ControlsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(ControlsTest)
 #include "tst_controls.moc"

@@ -108,8 +108,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, line);
-        QStringList sunk;
-        setUnhandledErrorSink([&](const QString &handler, const QString &error) { sunk << handler << error; });
+        UnhandledErrors sunk;
         bool after = false;
         const QStringList warnings = warningsOf([&] {
             guarded(QStringLiteral("Pict_Click"), [&] {
@@ -121,11 +120,11 @@ private slots:
             })();
             after = true;
         });
-        setUnhandledErrorSink({});
+        sunk.stop();
         QVERIFY(after);
         QCOMPARE(warnings, QStringList{line});
-        QCOMPARE(sunk.size(), 2);
-        QCOMPARE(sunk.at(0), QStringLiteral("Pict_Click"));
+        QCOMPARE(sunk.reports().size(), 1);
+        QVERIFY(sunk.reports().at(0).startsWith(QStringLiteral("Pict_Click: ")));
     }
 
     void guardedHandlerThatSucceedsReportsNothing()

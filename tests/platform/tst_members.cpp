@@ -1,13 +1,10 @@
 #include "fails.h"
-#include "testsupport.h"
 
-#include "document/frmDesign.h"
 #include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/label.h"
 #include "platform/members.h"
 #include "platform/picturebox.h"
-#include "shell/mfrmMain.h"
 
 #include <QTest>
 #include <memory>
@@ -163,42 +160,6 @@ private slots:
         QCOMPARE(box.Height(), height);
         QVERIFY(fails([&] { callMember(&box, "Move", {QStringLiteral("here"), 1}); }));
         QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3}); })); // no such overload
-    }
-
-    // The member is looked up on whatever the object is at the moment of the call.
-    void resolvedAtTheMomentOfTheCall()
-    {
-        Editor editor;
-        Form plain;
-        QVERIFY(fails([&] { callMember(&plain, "addControl", {QStringLiteral("Button")}); }));
-        QVERIFY(fails([&] { callMember(&plain, "DeleteCtrl"); }));
-        frmDesign *doc = editor.document();
-        callMember(doc, "addControl", {QStringLiteral("Button")});
-        QCOMPARE(doc->ButtonCount, int16_t(1));
-        QVERIFY(doc->Member(QStringLiteral("Button"), 0)->isVisible());
-    }
-
-    // The toolbox calls addControl on the active child by name; a child
-    // without it fails the call, which the click's handler reports.
-    void toolboxClickOnAChildThatLacksTheMember()
-    {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        auto *plain = new Form;
-        plain->Show();
-        QCOMPARE(editor.main()->ActiveForm(), plain);
-        editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.unhandledErrors().size(), 1);
-        QVERIFY(editor.unhandledErrors().at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")));
-        QVERIFY(editor.unhandledErrors().at(0).contains(QStringLiteral("addControl")));
-        QCOMPARE(doc->ButtonCount, int16_t(0));
-        // The program goes on: the same click on the document places a button.
-        doc->Show();
-        QCOMPARE(editor.main()->ActiveForm(), doc);
-        editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.unhandledErrors().size(), 1);
-        QCOMPARE(doc->ButtonCount, int16_t(1));
-        plain->Unload();
     }
 };
 

@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Pict(1)Left")), QStringLiteral("1800.5"));
         QCOMPARE(stored(QStringLiteral("Pict(2)Height")), QStringLiteral("2.25"));
         QCOMPARE(stored(QStringLiteral("pTLLeft")), QStringLiteral("<none>"));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A layout stored before members had keys of their own still loads
@@ -156,7 +156,7 @@ private slots:
         doc->Sizer()->LoadControls();
 
         QCOMPARE(boundsOf(pict), expected);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void handleTag_data()

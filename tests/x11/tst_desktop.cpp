@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "errorsink.h"
 #include "readout.h"
 #include "selection.h"
 #include "xserver.h"
@@ -35,15 +36,11 @@ using namespace platform;
 namespace {
 
 struct Desktop {
+    UnhandledErrors errors;
     std::unique_ptr<mfrmMain> main;
-    std::shared_ptr<QStringList> errors = std::make_shared<QStringList>();
 
     Desktop()
     {
-        auto sink = errors;
-        platform::setUnhandledErrorSink([sink](const QString &handler, const QString &error) {
-            sink->append(handler + QStringLiteral(": ") + error);
-        });
         main = std::make_unique<mfrmMain>();
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get()))
@@ -63,7 +60,7 @@ struct Desktop {
     }
     ~Desktop()
     {
-        platform::setUnhandledErrorSink({});
+        errors.stop();
         main->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -367,7 +364,7 @@ private slots:
         QMdiSubWindow *window = doc->subWindow();
         xserver::moveTo(window->mapToGlobal(QPoint(window->width() - 2, window->height() - 2)));
         QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over the border's corner");
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A button dragged by its body moves as its move handle moves it, does
@@ -405,7 +402,7 @@ private slots:
                 drawn = xserver::pixel(readout->mapToGlobal(QPoint(x, y))) != ground;
         }
         QVERIFY(drawn);
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A drag by the body of each kind through the server is the drag that
@@ -462,7 +459,7 @@ private slots:
         QCOMPARE(boundsOf(control), moved);
         // pM held the focus and hid: the control has it back as a press gives it.
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Escape from the server's keyboard in the middle of a drag by the
@@ -516,7 +513,7 @@ private slots:
         QCOMPARE(readout->Caption(), readoutOf(control));
         QVERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A press and release through the server with no move beyond the
@@ -557,7 +554,7 @@ private slots:
         QTRY_COMPARE(desktop.main->lblLocation()->Caption(), readoutOf(control));
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // The right and the middle button, pressed and moved through the
@@ -599,7 +596,7 @@ private slots:
         QCOMPARE(boundsOf(control), start);
         QTRY_COMPARE(handlesAround(doc->Sizer(), control), QString());
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // The top bar, driven only through the server, shows the selection of
@@ -668,7 +665,7 @@ private slots:
         QTRY_VERIFY(desktop.documents().isEmpty());
         QTRY_COMPARE(readout->Caption(), QString());
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Each new document opens down-right of the one before, its title bar
@@ -705,7 +702,7 @@ private slots:
         }
         QVERIFY2(docs.size() > 20, "twenty documents fit before the cascade starts again");
         QVERIFY(docs.size() < 60);
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Once the main window is active, by the window manager or by a click,
@@ -726,7 +723,7 @@ private slots:
         xserver::key("n", {"Control_L"});
         QTRY_COMPARE(desktop.documents().size(), 2);
         QCOMPARE(Screen::ActiveControl(), desktop.document()->Member(QStringLiteral("Pict"), 0));
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Maximised at the start, by the window manager or, without one, by the
@@ -764,7 +761,7 @@ private slots:
         const QColor highlight = platform::systemColour(platform::SystemColour::Highlight);
         for (handles::Id id : {handles::pTL, handles::pBR, handles::pM})
             QTRY_COMPARE(QColor(xserver::pixel(centreOf(doc->Sizer()->handle(id)))), highlight);
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Escape from the server's keyboard in the middle of a drag: the outline
@@ -814,7 +811,7 @@ private slots:
         QCOMPARE(pict->Width(), 1215.0f);
         QCOMPARE(pict->Height(), 495.0f);
         QVERIFY(sizer->handlesShown());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A double-click in the middle of a control: the first press selects it
@@ -842,7 +839,7 @@ private slots:
         QCOMPARE(button->Height(), 495.0f);
         QVERIFY(!doc->Sizer()->Dragging());
         QVERIFY(doc->Sizer()->handlesShown());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 };
 
