@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "readout.h"
+#include "selection.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -38,17 +39,6 @@ void press(const Editor &editor, Qt::Key key, Qt::KeyboardModifiers modifiers = 
 QString readout(const Editor &editor)
 {
     return editor.main()->lblLocation()->Caption();
-}
-
-// Where AttachControl puts the nine handles around these bounds.
-QList<QPointF> handlesAround(const CControlSizer *sizer, Control *control)
-{
-    QList<QPointF> places;
-    auto *probe = const_cast<CControlSizer *>(sizer);
-    probe->AttachControl(control);
-    for (int id = 0; id < handles::Count; ++id)
-        places.append(QPointF(sizer->handle(handles::Id(id))->Left(), sizer->handle(handles::Id(id))->Top()));
-    return places;
 }
 
 QList<QPointF> handlePlaces(const CControlSizer *sizer)
@@ -251,8 +241,7 @@ private slots:
         QCOMPARE(boundsOf(pict), after);
         QCOMPARE(readout(editor), readoutOf(after));
         QVERIFY(editor.sizer()->handlesShown());
-        const QList<QPointF> shown = handlePlaces(editor.sizer());
-        QCOMPARE(shown, handlesAround(editor.sizer(), pict));
+        QCOMPARE(handlesAround(editor.sizer(), pict), QString());
         QCOMPARE(Screen::ActiveControl(), pict);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }

@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "screenpixels.h"
+#include "selection.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -115,23 +116,6 @@ private:
 QPoint inside(handles::Id id)
 {
     return id == handles::pM ? QPoint(8, 8) : QPoint(4, 4);
-}
-
-// The handles show again, placed around the control's bounds.
-QString handlesAround(const CControlSizer *sizer, const QRect &b)
-{
-    for (int id = 0; id < handles::Count; ++id) {
-        if (!sizer->handle(handles::Id(id))->isVisible())
-            return QStringLiteral("%1 hidden").arg(QLatin1String(handles::table[size_t(id)].name));
-    }
-    const PictureBox *pTL = sizer->handle(handles::pTL);
-    const PictureBox *pBR = sizer->handle(handles::pBR);
-    // 120-twip handles, 45 twips away from the control.
-    if (pTL->Left() != b.left() - 165 || pTL->Top() != b.top() - 165)
-        return QStringLiteral("pTL at %1,%2").arg(pTL->Left()).arg(pTL->Top());
-    if (pBR->Left() != b.left() + b.width() + 45 || pBR->Top() != b.top() + b.height() + 45)
-        return QStringLiteral("pBR at %1,%2").arg(pBR->Left()).arg(pBR->Top());
-    return {};
 }
 
 Control *selectedPict(const Editor &editor)
