@@ -1,4 +1,5 @@
 #include "baresurface.h"
+#include "outline.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -73,18 +74,6 @@ QStringList handleFaults(const PictureBox *handle, const QImage &screenImage)
         }
     }
     return faults;
-}
-
-// The pixels of the outline of a box: a pen two pixels wide centred on the
-// box's edge lines, one pixel before each line and one on it.
-QRegion outlinePixels(const EdgeRect &box, float twipsPerPixel)
-{
-    const int left = qRound(std::min(box.Left, box.Right) / twipsPerPixel);
-    const int top = qRound(std::min(box.Top, box.Bottom) / twipsPerPixel);
-    const int right = qRound(std::max(box.Left, box.Right) / twipsPerPixel);
-    const int bottom = qRound(std::max(box.Top, box.Bottom) / twipsPerPixel);
-    const QRect outer(QPoint(left - 1, top - 1), QPoint(right, bottom));
-    return QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
 }
 
 // Pixels of the document that differ between two screen images, in the

@@ -735,7 +735,7 @@ private slots:
         auto outlineIsTheBox = [&] {
             return sizer->OutlineShown() == sizer->Dragging()
                 && doc->invertedPixels()
-                == (sizer->Dragging() ? outlinePixels(doc, sizer->OutlineRect()) : QRegion());
+                == (sizer->Dragging() ? outlinePixels(sizer->OutlineRect()) : QRegion());
         };
 
         QTest::mousePress(window, drag, {}, at(QPoint(2, 2)));

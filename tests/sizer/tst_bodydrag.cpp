@@ -80,7 +80,7 @@ Gesture gesture(Editor &editor, const QWidget *widget, QPoint at, const Path &pa
         }
         if (control && !(boundsOf(control) == before))
             g.faults.append(where + QStringLiteral("the control moved before the release"));
-        if (doc->invertedPixels() != outlinePixels(doc, sizer->OutlineRect()))
+        if (doc->invertedPixels() != outlinePixels(sizer->OutlineRect()))
             g.faults.append(where + QStringLiteral("the inverted box is not the outline"));
         if (g.readouts.last() != readoutOf(sizer->OutlineRect()))
             g.faults.append(where + QStringLiteral("readout \"%1\"").arg(g.readouts.last()));

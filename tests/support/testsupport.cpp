@@ -1,9 +1,7 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/canvas.h"
 #include "platform/errors.h"
-#include "platform/lengths.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
@@ -67,21 +65,13 @@ void Editor::clickToolboxItem(const QString &caption) const
     qFatal("no toolbox item %s", qPrintable(caption));
 }
 
-QRegion outlinePixels(const Form *form, const EdgeRect &box)
-{
-    const platform::Canvas &canvas = form->canvas();
-    const QPoint a(nearestPixel(canvas.toPixelsX(float(box.Left))), nearestPixel(canvas.toPixelsY(float(box.Top))));
-    const QPoint b(nearestPixel(canvas.toPixelsX(float(box.Right))), nearestPixel(canvas.toPixelsY(float(box.Bottom))));
-    return platform::Canvas::boxRegion(a, b, 2);
-}
-
 QString outlineFault(const frmDesign *doc)
 {
     const CControlSizer *sizer = doc->Sizer();
     if (sizer->OutlineShown() != sizer->Dragging())
         return QStringLiteral("OutlineShown %1 while Dragging %2").arg(sizer->OutlineShown()).arg(sizer->Dragging());
     const EdgeRect box = sizer->Dragging() ? sizer->OutlineRect() : sizer->ControlRect();
-    const QRegion expected = sizer->OutlineShown() ? outlinePixels(doc, box) : QRegion();
+    const QRegion expected = sizer->OutlineShown() ? outlinePixels(box) : QRegion();
     if (doc->invertedPixels() != expected)
         return QStringLiteral("the inverted pixels, within %1, are not the outline of edges (%2, %3, %4, %5) (shown %6)")
             .arg(QStringLiteral("(%1, %2) %3 x %4")

@@ -2,6 +2,7 @@
 
 #include "errorsink.h"
 #include "input.h"
+#include "outline.h"
 
 #include <QList>
 #include <QPoint>
@@ -44,14 +45,10 @@ private:
 struct EdgeRect;
 class QRegion;
 
-// The pixels of the two-pixel inverted box that a sizer draws on `form` for
-// `box` (form units), as the form's inverting layer holds them.
-QRegion outlinePixels(const platform::Form *form, const EdgeRect &box);
-
 // Empty when the outline of the sizer of `doc` is as it must be whenever no
 // handler runs, else what is wrong: it is on the screen exactly while a drag
 // runs, and then it is the inverted box of the rect the sizer holds, pixel
-// for pixel, with nothing else inverted.
+// for pixel (as outlinePixels works it out), with nothing else inverted.
 QString outlineFault(const frmDesign *doc);
 
 // The design documents open in `main`, in the order they were opened; one
