@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "dragwatch.h"
 #include "screenpixels.h"
 #include "selection.h"
 #include "testsupport.h"
@@ -39,18 +40,13 @@ QRect pixelBox(const EdgeRect &r)
                  QPoint(std::max(r.Left, r.Right) / twips, std::max(r.Top, r.Bottom) / twips));
 }
 
-// A drag by real pointer input on the handles of the active document. After
-// every event it checks what must hold whenever no handle event runs: the
-// outline is shown exactly while a drag runs, the inverted box is the one
-// the sizer would draw now, the control keeps its bounds until the release,
-// and the form's pen is as the drag found it.
+// A drag by real pointer input on the handles of the active document,
+// checked after every event as DragWatch checks a drag.
 class Drag {
 public:
     explicit Drag(const Editor &editor)
         : m_sizer(editor.sizer())
-        , m_form(editor.document())
-        , m_drawWidth(m_form->DrawWidth())
-        , m_drawMode(m_form->DrawMode())
+        , m_watch(editor.document(), editor.main())
     {
     }
 
@@ -59,57 +55,31 @@ public:
         m_handle = m_sizer->handle(id);
         m_at = at;
         m_button = button;
-        m_control = m_sizer->AttachedControl();
-        m_bounds = m_control ? boundsOf(m_control).truncated() : QRect();
         input::press(m_handle, at, button);
-        check(QStringLiteral("press"));
+        m_watch.check(QStringLiteral("press"));
     }
 
     // To `displacement` pixels from the press point.
     void move(QPoint displacement)
     {
         input::move(m_handle, m_at + displacement, m_button);
-        check(QStringLiteral("move to %1,%2").arg(displacement.x()).arg(displacement.y()));
+        m_watch.check(QStringLiteral("move to %1,%2").arg(displacement.x()).arg(displacement.y()));
     }
 
     void release(QPoint displacement)
     {
         input::release(m_handle, m_at + displacement, m_button);
-        check(QStringLiteral("release"));
+        m_watch.check(QStringLiteral("release"));
     }
 
-    const QStringList &faults() const { return m_faults; }
+    const QStringList &faults() const { return m_watch.faults(); }
 
 private:
-    void check(const QString &after)
-    {
-        auto fault = [&](const QString &what) { m_faults.append(after + QStringLiteral(": ") + what); };
-        // The outline: on the screen exactly while the drag runs, and then
-        // the unfilled box of the sizer's rect, pixel for pixel.
-        if (const QString outline = outlineFault(m_form); !outline.isEmpty())
-            fault(outline);
-        if (m_form->DrawWidth() != m_drawWidth || m_form->DrawMode() != m_drawMode)
-            fault(QStringLiteral("pen left at width %1, mode %2").arg(m_form->DrawWidth()).arg(m_form->DrawMode()));
-        if (m_sizer->Dragging() && m_control && boundsOf(m_control).truncated() != m_bounds)
-            fault(QStringLiteral("the control moved during the drag"));
-        if (m_sizer->Dragging()) {
-            for (int id = 0; id < handles::Count; ++id) {
-                if (m_sizer->handle(handles::Id(id))->isVisible())
-                    fault(QStringLiteral("%1 shown during the drag").arg(QLatin1String(handles::table[size_t(id)].name)));
-            }
-        }
-    }
-
     CControlSizer *m_sizer;
-    frmDesign *m_form;
-    int m_drawWidth;
-    int m_drawMode;
+    DragWatch m_watch;
     const PictureBox *m_handle = nullptr;
     QPoint m_at;
     Qt::MouseButton m_button = Qt::LeftButton;
-    QPointer<const Control> m_control;
-    QRect m_bounds;
-    QStringList m_faults;
 };
 
 // A point well inside a handle: the move handle is twice as large.

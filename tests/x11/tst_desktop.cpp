@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "dragwatch.h"
 #include "errorsink.h"
 #include "readout.h"
 #include "selection.h"
@@ -167,15 +168,13 @@ struct Gesture {
 };
 
 // Presses `button` at `from`, moves by each step of `path` and releases at
-// the last, all through the server. After each move, once the program has
-// handled it and while a drag runs: the handles are hidden, the control
-// keeps its bounds, and the top bar reads the outline's bounds, on the
-// screen too.
+// the last, all through the server. After the press and each move, once the
+// program has handled it: what DragWatch checks of a drag, and while a drag
+// runs, the top bar on the screen drawn whole.
 Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QPoint> &path, int button = 1)
 {
     Gesture g;
     const CControlSizer *sizer = desktop.document()->Sizer();
-    const Label *readout = desktop.main->lblLocation();
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     MoveWatch watch;
     xserver::moveTo(from);
@@ -185,8 +184,8 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
     if (!QTest::qWaitFor([&] { return watch.pressed; }))
         g.faults.append(QStringLiteral("the press never came"));
     watch.renew();
-    const Control *control = sizer->AttachedControl();
-    const Bounds before = control ? boundsOf(control) : Bounds{};
+    DragWatch drag(desktop.document(), desktop.main.get());
+    drag.check(QStringLiteral("press"));
     for (const QPoint &by : path) {
         const QString where = QStringLiteral("at %1,%2: ").arg(by.x()).arg(by.y());
         xserver::moveTo(from + by);
@@ -194,24 +193,18 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
             g.faults.append(where + QStringLiteral("the move never came"));
             continue;
         }
+        drag.check(QStringLiteral("at %1,%2").arg(by.x()).arg(by.y()));
         if (!sizer->Dragging())
             continue;
         g.dragged = true;
         g.outlines.append(sizer->OutlineRect());
-        for (int id = 0; id < handles::Count; ++id) {
-            if (sizer->handle(handles::Id(id))->isVisible())
-                g.faults.append(where + QLatin1String(handles::table[size_t(id)].name) + QStringLiteral(" shown"));
-        }
-        if (control && !(boundsOf(control) == before))
-            g.faults.append(where + QStringLiteral("the control moved before the release"));
-        if (readout->Caption() != readoutOf(sizer->OutlineRect()))
-            g.faults.append(where + QStringLiteral("the top bar reads \"%1\"").arg(readout->Caption()));
         if (!QTest::qWaitFor([&] { return topBarShownWhole(desktop.main.get()); }, 2000))
             g.faults.append(where + QStringLiteral("the top bar on the screen is not its caption drawn whole"));
     }
     xserver::release(button);
     QTest::qWait(20);
     QCoreApplication::processEvents();
+    g.faults += drag.faults();
     return g;
 }
 
