@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "kinds.h"
 #include "readout.h"
 #include "selection.h"
 #include "testsupport.h"
@@ -20,15 +21,6 @@
 using namespace platform;
 
 namespace {
-
-QToolButton *toolboxItem(const Editor &editor, const QString &caption)
-{
-    for (const Toolbox::Item *item : editor.main()->lstToolbox()->allItems()) {
-        if (item->Caption() == caption)
-            return item->button();
-    }
-    return nullptr;
-}
 
 // A key as the window system delivers it, to whatever holds the focus.
 void press(const Editor &editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
@@ -54,7 +46,7 @@ QList<QPointF> handlePlaces(const CControlSizer *sizer)
 Control *selectedPicture(Editor &editor)
 {
     Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
-    toolboxItem(editor, QStringLiteral("Picture"))->setFocus();
+    toolboxItem(editor.main(), QStringLiteral("Picture"))->setFocus();
     press(editor, Qt::Key_Tab);
     return pict;
 }
@@ -82,7 +74,7 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         Editor editor;
-        QToolButton *label = toolboxItem(editor, QStringLiteral("Label"));
+        QToolButton *label = toolboxItem(editor.main(), QStringLiteral("Label"));
         label->setFocus();
         press(editor, key);
         QCOMPARE(editor.document()->TextCount, 1);
@@ -113,9 +105,9 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(QString, to);
         Editor editor;
-        toolboxItem(editor, from)->setFocus();
+        toolboxItem(editor.main(), from)->setFocus();
         press(editor, key);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, to));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), to));
         QCOMPARE(editor.document()->TextBoxCount + editor.document()->ButtonCount + editor.document()->TextCount, 0);
     }
 
@@ -156,7 +148,7 @@ private slots:
                 QCOMPARE(Screen::ActiveControl(), next);
         }
         press(editor, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
         QCOMPARE(editor.sizer()->AttachedControl(), pict); // the selection stays
 
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -169,12 +161,12 @@ private slots:
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("Picture")));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("Picture")));
 
         // Through the toolbox and into the document at its first control.
         for (int item = 0; item < 4; ++item)
             press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         QCOMPARE(editor.unhandledErrors(), QStringList());

@@ -1,4 +1,5 @@
 #include "fails.h"
+#include "kinds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -160,10 +161,10 @@ private slots:
             input::click(pict, QPoint(2, 2));
         const int controls = doc->Controls().Count();
 
-        editor.clickToolboxItem(QStringLiteral("WebBrowser"));
+        editor.clickToolboxItem(QLatin1String(kinds::unplaceable));
         QCOMPARE(doc->Controls().Count(), controls);
-        for (const char *pool : {"TextBox", "Button", "Text", "Pict"})
-            QCOMPARE(counterOf(doc, QLatin1String(pool)), int16_t(0));
+        for (const kinds::Kind &kind : kinds::placed)
+            QCOMPARE(counterOf(doc, QLatin1String(kind.pool)), int16_t(0));
         QCOMPARE(sizer->handlesShown(), selected);
         QCOMPARE(sizer->AttachedControl(), selected ? pict : nullptr);
         QCOMPARE(placeOf(pict), QPointF(1920, 840));

@@ -2,6 +2,7 @@
 // keyboard focus to, and the hidden context menu with its Del.
 
 #include "fails.h"
+#include "kinds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -43,8 +44,8 @@ private slots:
         QFETCH(bool, takesFocus);
         Editor editor;
         frmDesign *doc = editor.document();
-        for (const char *pool : {"Pict", "TextBox", "Button", "Text"})
-            doc->Member(QLatin1String(pool), 0)->setVisible(true);
+        for (const kinds::Kind &kind : kinds::placed)
+            doc->Member(QLatin1String(kind.pool), 0)->setVisible(true);
         Control *before = doc->Member(focusedBefore, 0);
         Control *target = doc->Member(pressed, 0);
         before->SetFocus();

@@ -1,4 +1,5 @@
 #include "baresurface.h"
+#include "kinds.h"
 #include "outline.h"
 #include "screenpixels.h"
 #include "testsupport.h"
@@ -325,9 +326,7 @@ private slots:
         QTest::addColumn<QRectF>("bounds");
         const QRectF onLines(1920, 1200, 1680, 720);
         const QRectF insideOnLines(1905, 1185, 1725, 765);
-        const std::pair<const char *, const char *> kinds[] = {
-            {"Picture", "Pict"}, {"TextBox", "TextBox"}, {"Button", "Button"}, {"Label", "Text"}};
-        for (const auto &[caption, pool] : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s, edges on grid lines", pool) << caption << pool << onLines;
             QTest::addRow("%s, inner edges on grid lines", pool) << caption << pool << insideOnLines;
         }

@@ -12,6 +12,7 @@
 // leaves the new one out). OXBEAM_SOAK_TRACE
 // prints every action as it starts.
 
+#include "kinds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -320,9 +321,7 @@ private:
         const int documents = int(openDocuments(m_editor.main()).size());
         const int roll = below(100);
         if (roll < 14) {
-            static const QStringList captions = {QStringLiteral("TextBox"), QStringLiteral("WebBrowser"),
-                                                 QStringLiteral("Label"), QStringLiteral("Button"),
-                                                 QStringLiteral("Picture")};
+            static const QStringList captions = kinds::toolboxCaptions();
             const QString caption = pick(captions);
             note(QStringLiteral("toolbox %1").arg(caption));
             m_editor.clickToolboxItem(caption);

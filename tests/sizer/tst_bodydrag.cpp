@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "dragwatch.h"
+#include "kinds.h"
 #include "readout.h"
 #include "selection.h"
 #include "testsupport.h"
@@ -80,15 +81,6 @@ Gesture gesture(Editor &editor, const QWidget *widget, QPoint at, const Path &pa
     return g;
 }
 
-void addKinds()
-{
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("text box") << QStringLiteral("TextBox");
-    QTest::newRow("button") << QStringLiteral("Button");
-    QTest::newRow("label") << QStringLiteral("Label");
-    QTest::newRow("picture box") << QStringLiteral("Picture");
-}
-
 // Beyond the start-drag distance, measured along both axes together.
 int beyond()
 {
@@ -109,7 +101,7 @@ private slots:
         // Out past the document's top-left corner, where edges snap toward
         // the origin.
         const Path pastTheCorner{QPoint(-beyond(), -beyond()), QPoint(-400, -300)};
-        for (const char *caption : {"TextBox", "Button", "Label", "Picture"}) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-right-down", caption) << QString::fromLatin1(caption) << rightDown;
             QTest::addRow("%s-left-up", caption) << QString::fromLatin1(caption) << leftUp;
             QTest::addRow("%s-past-the-corner", caption) << QString::fromLatin1(caption) << pastTheCorner;
@@ -145,7 +137,7 @@ private slots:
         QCOMPARE(byBody.unhandledErrors(), QStringList());
     }
 
-    void pressAndReleaseIsAClick_data() { addKinds(); }
+    void pressAndReleaseIsAClick_data() { kinds::addRows(); }
 
     // Without a move past the start-drag distance a press stays a press:
     // the control is selected and, released, shows its bounds in place.
@@ -173,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("by");
         const int d = QApplication::startDragDistance();
-        for (const char *caption : {"TextBox", "Button", "Label", "Picture"}) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-across", caption) << QString::fromLatin1(caption) << QPoint(d, 0);
             QTest::addRow("%s-down", caption) << QString::fromLatin1(caption) << QPoint(0, d);
             QTest::addRow("%s-slanting-back", caption) << QString::fromLatin1(caption) << QPoint(-d / 2, d - d / 2);
@@ -202,7 +194,7 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<Qt::MouseButton>("button");
-        for (const char *caption : {"TextBox", "Button", "Label", "Picture"}) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-right", caption) << QString::fromLatin1(caption) << Qt::RightButton;
             QTest::addRow("%s-middle", caption) << QString::fromLatin1(caption) << Qt::MiddleButton;
         }
@@ -279,7 +271,7 @@ private slots:
         QCOMPARE(handlesAround(editor.sizer(), box), QString());
     }
 
-    void escapeGivesABodyDragUp_data() { addKinds(); }
+    void escapeGivesABodyDragUp_data() { kinds::addRows(); }
 
     // Escape in the middle of a drag by the body gives it up as it gives up
     // a drag of pM: the top bar shows the control's own bounds again, and

@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "dragwatch.h"
+#include "kinds.h"
 #include "screenpixels.h"
 #include "selection.h"
 #include "testsupport.h"
@@ -150,15 +151,7 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
-    void everyKind_data()
-    {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("pool");
-        QTest::newRow("text box") << QStringLiteral("TextBox") << QStringLiteral("TextBox");
-        QTest::newRow("button") << QStringLiteral("Button") << QStringLiteral("Button");
-        QTest::newRow("label") << QStringLiteral("Label") << QStringLiteral("Text");
-        QTest::newRow("picture box") << QStringLiteral("Picture") << QStringLiteral("Pict");
-    }
+    void everyKind_data() { kinds::addRows(); }
 
     // A control of any kind, as the toolbox places it, is resized and moved
     // by its handles, its dragged edges landing on the grid.

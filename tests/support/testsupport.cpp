@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include "kinds.h"
+
 #include "document/frmDesign.h"
 #include "platform/errors.h"
 #include "shell/identity.h"
@@ -56,13 +58,10 @@ CControlSizer *Editor::sizer() const
 
 void Editor::clickToolboxItem(const QString &caption) const
 {
-    for (const Toolbox::Item *item : m_main->lstToolbox()->allItems()) {
-        if (item->Caption() == caption) {
-            input::click(item->button(), input::centre(item->button()));
-            return;
-        }
-    }
-    qFatal("no toolbox item %s", qPrintable(caption));
+    const QToolButton *item = toolboxItem(m_main.get(), caption);
+    if (!item)
+        qFatal("no toolbox item %s", qPrintable(caption));
+    input::click(item, input::centre(item));
 }
 
 QString outlineFault(const frmDesign *doc)

@@ -1,6 +1,7 @@
 #include "bounds.h"
 #include "dragwatch.h"
 #include "errorsink.h"
+#include "kinds.h"
 #include "readout.h"
 #include "selection.h"
 #include "xserver.h"
@@ -115,10 +116,8 @@ Control *placedFromTheToolbox(const Desktop &desktop, const QString &caption)
 {
     const CControlSizer *sizer = desktop.document()->Sizer();
     const Control *before = sizer->handlesShown() ? sizer->AttachedControl() : nullptr;
-    for (const Toolbox::Item *item : desktop.main->lstToolbox()->allItems()) {
-        if (item->Caption() == caption)
-            xserver::click(centreOf(item->button()));
-    }
+    if (const QToolButton *item = toolboxItem(desktop.main.get(), caption))
+        xserver::click(centreOf(item));
     if (!QTest::qWaitFor([&] { return sizer->handlesShown() && sizer->AttachedControl() != before; }))
         return nullptr;
     return sizer->AttachedControl();
@@ -238,8 +237,6 @@ public:
 private:
     QTimer m_watch;
 };
-
-const char *const kinds[] = {"TextBox", "Button", "Label", "Picture"};
 
 } // namespace
 
@@ -367,10 +364,8 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        for (const Toolbox::Item *item : desktop.main->lstToolbox()->allItems()) {
-            if (item->Caption() == QLatin1String("Button"))
-                xserver::click(centreOf(item->button()));
-        }
+        if (const QToolButton *item = toolboxItem(desktop.main.get(), QStringLiteral("Button")))
+            xserver::click(centreOf(item));
         CControlSizer *sizer = doc->Sizer();
         QTRY_VERIFY(sizer->handlesShown());
         Control *button = sizer->AttachedControl();
@@ -410,7 +405,7 @@ private slots:
         // first step.
         const QList<QPoint> downRight{QPoint(15, 11), QPoint(30, 22), QPoint(45, 33), QPoint(90, 60)};
         const QList<QPoint> upLeft{QPoint(-12, -9), QPoint(-24, -18), QPoint(-52, -39)};
-        for (const char *caption : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-down-right", caption) << QString::fromLatin1(caption) << downRight;
             QTest::addRow("%s-up-left", caption) << QString::fromLatin1(caption) << upLeft;
         }
@@ -461,8 +456,8 @@ private slots:
     void escapeGivesABodyDragUp_data()
     {
         QTest::addColumn<QString>("caption");
-        for (const char *caption : kinds)
-            QTest::newRow(caption) << QString::fromLatin1(caption);
+        for (const kinds::Kind &kind : kinds::placed)
+            QTest::newRow(kind.caption) << QString::fromLatin1(kind.caption);
     }
     void escapeGivesABodyDragUp()
     {
@@ -517,7 +512,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QList<QPoint>>("path");
         const int d = QApplication::startDragDistance();
-        for (const char *caption : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-still", caption) << QString::fromLatin1(caption) << QList<QPoint>{};
             QTest::addRow("%s-across", caption) << QString::fromLatin1(caption) << QList<QPoint>{QPoint(d, 0)};
             QTest::addRow("%s-wandering", caption)
@@ -557,7 +552,7 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("button");
-        for (const char *caption : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-middle", caption) << QString::fromLatin1(caption) << 2;
             QTest::addRow("%s-right", caption) << QString::fromLatin1(caption) << 3;
         }
