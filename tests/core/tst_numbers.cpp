@@ -1,4 +1,3 @@
-#include "fails.h"
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -54,7 +53,7 @@ private slots:
     void toInt32OutOfRange()
     {
         QFETCH(double, value);
-        QVERIFY(fails([&] { platform::toInt32(value); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::toInt32(value));
     }
 
     void intDivide_data()
@@ -89,34 +88,34 @@ private slots:
     {
         QFETCH(double, dividend);
         QFETCH(double, divisor);
-        QVERIFY(fails([&] { platform::intDivide(dividend, divisor); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::intDivide(dividend, divisor));
     }
 
     void counters()
     {
         QCOMPARE(incremented(0), int16_t(1));
         QCOMPARE(incremented(32766), int16_t(32767));
-        QVERIFY(fails([] { incremented(32767); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, incremented(32767));
         QCOMPARE(decremented(1), int16_t(0));
         QCOMPARE(decremented(0), int16_t(-1));
-        QVERIFY(fails([] { decremented(-32768); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, decremented(-32768));
     }
 
     void int32Arithmetic()
     {
         QCOMPARE(multiplied(2, 8), 16);
-        QVERIFY(fails([] { multiplied(2, 1073741824); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, multiplied(2, 1073741824));
         QCOMPARE(added(2147483646, 1), 2147483647);
-        QVERIFY(fails([] { added(2147483647, 1); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, added(2147483647, 1));
         QCOMPARE(subtracted(-2147483647, 1), std::numeric_limits<int32_t>::min());
-        QVERIFY(fails([] { subtracted(std::numeric_limits<int32_t>::min(), 1); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, subtracted(std::numeric_limits<int32_t>::min(), 1));
     }
 
     void toSingle()
     {
         QCOMPARE(platform::toSingle(2872.5), 2872.5f);
-        QVERIFY(fails([] { platform::toSingle(1e39); }));
-        QVERIFY(fails([] { platform::toSingle(-1e39); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::toSingle(1e39));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::toSingle(-1e39));
     }
 
     void singleToText_data()
@@ -220,12 +219,12 @@ private slots:
     void textThatIsNoNumber()
     {
         QFETCH(QString, text);
-        QVERIFY(fails([&] { platform::textToNumber(text); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::textToNumber(text));
     }
 
     void textPastSingleRange()
     {
-        QVERIFY(fails([] { textToSingle(QStringLiteral("1e39")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, textToSingle(QStringLiteral("1e39")));
     }
 };
 

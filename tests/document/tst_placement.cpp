@@ -1,9 +1,9 @@
-#include "fails.h"
 #include "kinds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
 #include "platform/commandbutton.h"
+#include "platform/errors.h"
 #include "platform/form.h"
 #include "platform/members.h"
 #include "platform/picturebox.h"
@@ -503,8 +503,8 @@ private slots:
     {
         Editor editor;
         Form plain;
-        QVERIFY(fails([&] { callMember(&plain, "addControl", {QStringLiteral("Button")}); }));
-        QVERIFY(fails([&] { callMember(&plain, "DeleteCtrl"); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&plain, "addControl", {QStringLiteral("Button")}));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&plain, "DeleteCtrl"));
         frmDesign *doc = editor.document();
         callMember(doc, "addControl", {QStringLiteral("Button")});
         QCOMPARE(doc->ButtonCount, int16_t(1));

@@ -1,11 +1,11 @@
 // The focus and the menus of the editor: which control a press gives the
 // keyboard focus to, and the hidden context menu with its Del.
 
-#include "fails.h"
 #include "kinds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
+#include "platform/errors.h"
 #include "platform/control.h"
 #include "platform/screen.h"
 #include "shell/mfrmMain.h"
@@ -65,12 +65,12 @@ private slots:
         frmDesign *doc = editor.document();
         Control *textBox = doc->Member(QStringLiteral("TextBox"), 0);
         Control *label = doc->Member(QStringLiteral("Text"), 0);
-        QVERIFY(fails([&] { textBox->SetFocus(); })); // hidden
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, textBox->SetFocus()); // hidden
         textBox->setVisible(true);
         label->setVisible(true);
         textBox->SetFocus();
         QCOMPARE(Screen::ActiveControl(), textBox);
-        QVERIFY(fails([&] { label->SetFocus(); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, label->SetFocus());
         QCOMPARE(Screen::ActiveControl(), textBox);
     }
 
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(happened, sequence);
         QCOMPARE(openedAt, QCursor::pos());
         QVERIFY(!menu->isVisible());
-        QVERIFY(fails([&] { doc->PopupMenu(nullptr); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, doc->PopupMenu(nullptr));
     }
 };
 

@@ -1,4 +1,3 @@
-#include "fails.h"
 #include "screenpixels.h"
 
 #include "platform/commandbutton.h"
@@ -101,9 +100,9 @@ private slots:
     {
         ArrayForm form;
         Control *box = form.Member(QStringLiteral("Arr"), 3);
-        QVERIFY(fails([&] { box->setWidth(-1); }));
-        QVERIFY(fails([&] { box->setHeight(-0.5f); }));
-        QVERIFY(fails([&] { box->setLeft(std::numeric_limits<float>::infinity()); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setWidth(-1));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setHeight(-0.5f));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setLeft(std::numeric_limits<float>::infinity()));
         QCOMPARE(box->Width(), 1215.0f);
         QCOMPARE(box->Height(), 495.0f);
         QCOMPARE(box->Left(), 1920.0f);
@@ -151,10 +150,10 @@ private slots:
     {
         QFETCH(int, mode);
         ArrayForm form;
-        QVERIFY(fails([&] { form.setScaleMode(mode); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.setScaleMode(mode));
         QCOMPARE(form.ScaleMode(), 1);
-        QVERIFY(fails([&] { form.ScaleX(1, mode, 3); }));
-        QVERIFY(fails([&] { form.ScaleY(1, 3, mode); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.ScaleX(1, mode, 3));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.ScaleY(1, 3, mode));
     }
 
     void scaleModeAndScaleSize()
@@ -166,9 +165,9 @@ private slots:
         form.setScaleMode(3);
         QCOMPARE(form.ScaleWidth(), 200.0f);
         QCOMPARE(form.ScaleHeight(), 100.0f);
-        QVERIFY(fails([&] { form.setScaleMode(99); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.setScaleMode(99));
         QCOMPARE(form.ScaleMode(), 3);
-        QVERIFY(fails([&] { form.ScaleX(1, 99, 1); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.ScaleX(1, 99, 1));
     }
 
     // ---- control arrays ----
@@ -220,7 +219,7 @@ private slots:
         ArrayForm form;
         form.LoadMember(QStringLiteral("Arr"), 1);
         const int before = form.Controls().Count();
-        QVERIFY(fails([&] { form.LoadMember(name, index); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.LoadMember(name, index));
         QCOMPARE(form.Controls().Count(), before);
     }
 
@@ -229,9 +228,9 @@ private slots:
         ArrayForm form;
         QVERIFY(form.hasMember(QStringLiteral("Arr"), 3));
         QVERIFY(!form.hasMember(QStringLiteral("Arr"), 0));
-        QVERIFY(fails([&] { form.Member(QStringLiteral("Arr"), 0); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Member(QStringLiteral("Arr"), 0));
         Control *caption = form.Controls().Item(QStringLiteral("Caption"));
-        QVERIFY(fails([&] { caption->Index(); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, caption->Index());
         QCOMPARE(form.Controls().Item(QStringLiteral("Arr"))->Index(), 3);
     }
 
@@ -245,9 +244,9 @@ private slots:
         QCOMPARE(controls.Item(0), form.Member(QStringLiteral("Arr"), 3));
         QCOMPARE(controls.Item(1)->Name(), QStringLiteral("Caption"));
         QCOMPARE(controls.Item(QStringLiteral("caption")), controls.Item(1));
-        QVERIFY(fails([&] { controls.Item(2); }));
-        QVERIFY(fails([&] { controls.Item(-1); }));
-        QVERIFY(fails([&] { controls.Item(QStringLiteral("pTL")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, controls.Item(2));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, controls.Item(-1));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, controls.Item(QStringLiteral("pTL")));
     }
 
     void addMakesANewHiddenControl_data()
@@ -295,7 +294,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, name);
         ArrayForm form;
-        QVERIFY(fails([&] { form.Controls().Add(kind, name); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Add(kind, name));
         QCOMPARE(form.Controls().Count(), 2);
     }
 
@@ -306,7 +305,7 @@ private slots:
         QPointer<Control> member = form.LoadMember(QStringLiteral("Arr"), 1);
         form.Controls().Remove(QStringLiteral("pTL"));
         QCOMPARE(form.Controls().Count(), 3);
-        QVERIFY(fails([&] { form.Controls().Item(QStringLiteral("pTL")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Item(QStringLiteral("pTL")));
         form.Controls().Remove(QStringLiteral("Arr"), 1);
         QCOMPARE(form.Controls().Count(), 2);
         QVERIFY(!form.hasMember(QStringLiteral("Arr"), 1));
@@ -322,11 +321,11 @@ private slots:
     {
         ArrayForm form;
         form.LoadMember(QStringLiteral("Arr"), 1);
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Nothing")); }));
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr")); })); // two members
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr"), 5); }));
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr"), 3); })); // came with the form
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Caption")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Nothing")));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Arr"))); // two members
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Arr"), 5));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Arr"), 3)); // came with the form
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Caption")));
         QCOMPARE(form.Controls().Count(), 3);
     }
 
@@ -360,8 +359,8 @@ private slots:
         ArrayForm form;
         Control *box = form.Member(QStringLiteral("Arr"), 3);
         box->setMousePointer(8);
-        QVERIFY(fails([&] { box->setMousePointer(16); }));
-        QVERIFY(fails([&] { box->setMousePointer(-1); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setMousePointer(16));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setMousePointer(-1));
         QCOMPARE(box->MousePointer(), 8);
         QCOMPARE(box->cursor().shape(), Qt::SizeFDiagCursor);
     }

@@ -66,7 +66,7 @@ private slots:
         box.setLeft(100);
         box.setTop(200);
         box.setWidth(300);
-        QVERIFY(fails([&] { setMember(&box, property.constData(), value); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, setMember(&box, property.constData(), value));
         // A refused setting leaves what was there.
         QCOMPARE(box.Left(), 100.0f);
         QCOMPARE(box.Top(), 200.0f);
@@ -97,11 +97,11 @@ private slots:
     void missingMembersAndNoObject()
     {
         PictureBox box;
-        QVERIFY(fails([&] { getMember(&box, "Colour"); }));
-        QVERIFY(fails([&] { getMember(nullptr, "Left"); }));
-        QVERIFY(fails([&] { setMember(nullptr, "Left", 1); }));
-        QVERIFY(fails([&] { callMember(nullptr, "Move", {1, 2}); }));
-        QVERIFY(fails([&] { callMember(&box, "Resize", {}); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, getMember(&box, "Colour"));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, getMember(nullptr, "Left"));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, setMember(nullptr, "Left", 1));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(nullptr, "Move", {1, 2}));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Resize", {}));
     }
 
     // An error says what failed, on which member or value, so that a
@@ -156,10 +156,10 @@ private slots:
         QCOMPARE(callMember(&box, "ScaleX", {8, 3, 1}).toFloat(), 120.0f);
         // By name a member takes at most the three arguments of ScaleX.
         const float height = box.Height();
-        QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3, 4}); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Move", {1, 2, 3, 4}));
         QCOMPARE(box.Height(), height);
-        QVERIFY(fails([&] { callMember(&box, "Move", {QStringLiteral("here"), 1}); }));
-        QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3}); })); // no such overload
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Move", {QStringLiteral("here"), 1}));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Move", {1, 2, 3})); // no such overload
     }
 };
 
