@@ -1,3 +1,5 @@
+#include "localeguard.h"
+
 #include "platform/errors.h"
 #include "platform/numbers.h"
 
@@ -5,17 +7,12 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 using namespace platform;
 
 namespace {
-
-// Puts the default locale back whatever a test set.
-struct LocaleGuard {
-    QLocale saved;
-    ~LocaleGuard() { QLocale::setDefault(saved); }
-};
-
+const QString comma = QStringLiteral("de_DE");
 } // namespace
 
 class NumbersTest : public QObject {
@@ -121,60 +118,92 @@ private slots:
     void singleToText_data()
     {
         QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half-twip") << 2872.5f << QStringLiteral("2872.5");
-        QTest::newRow("negative") << -120.0f << QStringLiteral("-120");
-        QTest::newRow("fraction") << 607.5f << QStringLiteral("607.5");
-        QTest::newRow("whole") << 1215.0f << QStringLiteral("1215");
-        QTest::newRow("zero") << 0.0f << QStringLiteral("0");
-        QTest::newRow("negative-zero") << -0.0f << QStringLiteral("0");
-        QTest::newRow("below-one") << 0.25f << QStringLiteral("0.25");
-        QTest::newRow("seven-digits") << 1234567.0f << QStringLiteral("1234567");
-        QTest::newRow("rounded-to-seven-digits") << 2872.1234f << QStringLiteral("2872.123");
-        QTest::newRow("third") << 1.0f / 3.0f << QStringLiteral("0.3333333");
+        QTest::newRow("half-twip") << 2872.5f << QStringLiteral("C") << QStringLiteral("2872.5");
+        QTest::newRow("negative") << -120.0f << QStringLiteral("C") << QStringLiteral("-120");
+        QTest::newRow("fraction") << 607.5f << QStringLiteral("C") << QStringLiteral("607.5");
+        QTest::newRow("whole") << 1215.0f << QStringLiteral("C") << QStringLiteral("1215");
+        QTest::newRow("zero") << 0.0f << QStringLiteral("C") << QStringLiteral("0");
+        QTest::newRow("negative-zero") << -0.0f << QStringLiteral("C") << QStringLiteral("0");
+        QTest::newRow("below-one") << 0.25f << QStringLiteral("C") << QStringLiteral("0.25");
+        QTest::newRow("seven-digits") << 1234567.0f << QStringLiteral("C") << QStringLiteral("1234567");
+        QTest::newRow("rounded-to-seven-digits") << 2872.1234f << QStringLiteral("C") << QStringLiteral("2872.123");
+        QTest::newRow("third") << 1.0f / 3.0f << QStringLiteral("C") << QStringLiteral("0.3333333");
+        // The locale's own decimal separator, and still no grouping.
+        QTest::newRow("comma-separator") << 2872.5f << comma << QStringLiteral("2872,5");
+        QTest::newRow("negative-fraction") << -607.5f << comma << QStringLiteral("-607,5");
+        QTest::newRow("no-grouping") << 1234567.0f << comma << QStringLiteral("1234567");
+        QTest::newRow("no-grouping-with-fraction") << 12345.5f << comma << QStringLiteral("12345,5");
     }
     void singleToText()
     {
         QFETCH(float, value);
+        QFETCH(QString, locale);
         QFETCH(QString, text);
-        LocaleGuard guard;
-        QLocale::setDefault(QLocale::c());
+        LocaleGuard guard(locale);
         QCOMPARE(platform::singleToText(value), text);
     }
 
-    void singleToTextInCommaLocale_data()
+    // The readout's own way of writing a number, digit by digit for a short
+    // whole one, writes what the plain conversion writes.
+    void appendedTextIsThePlainText_data()
     {
         QTest::addColumn<float>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("comma-separator") << 2872.5f << QStringLiteral("2872,5");
-        QTest::newRow("negative-fraction") << -607.5f << QStringLiteral("-607,5");
-        QTest::newRow("no-grouping") << 1234567.0f << QStringLiteral("1234567");
-        QTest::newRow("no-grouping-with-fraction") << 12345.5f << QStringLiteral("12345,5");
+        QTest::addColumn<QString>("locale");
+        const std::pair<const char *, float> values[] = {
+            {"zero", 0.0f},
+            {"negative-zero", -0.0f},
+            {"one", 1.0f},
+            {"minus-one", -1.0f},
+            {"twips", 1215.0f},
+            {"negative", -120.0f},
+            {"largest-short-whole", 9999999.0f},
+            {"most-negative-short-whole", -9999999.0f},
+            {"first-long-whole", 10000000.0f},
+            {"past-exact-singles", 16777216.0f},
+            {"largest-32-bit-single", 2147483520.0f},
+            {"past-32-bits", 3e9f},
+            {"most-negative-32-bit", -2147483648.0f},
+            {"half-twip", 2872.5f},
+            {"negative-fraction", -607.5f},
+            {"below-one", 0.25f},
+            {"just-below-a-whole", 1214.9999f},
+            {"largest-single", std::numeric_limits<float>::max()},
+            {"smallest-subnormal", std::numeric_limits<float>::denorm_min()},
+        };
+        for (const char *locale : {"C", "de_DE", "ar_EG"}) {
+            for (const auto &[name, value] : values)
+                QTest::addRow("%s-%s", name, locale) << value << QString::fromLatin1(locale);
+        }
     }
-    void singleToTextInCommaLocale()
+    void appendedTextIsThePlainText()
     {
         QFETCH(float, value);
-        QFETCH(QString, text);
-        LocaleGuard guard;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(platform::singleToText(value), text);
+        QFETCH(QString, locale);
+        LocaleGuard guard(locale);
+        QString text = QStringLiteral("Left: ");
+        platform::appendSingleText(text, value);
+        QCOMPARE(text, QStringLiteral("Left: ") + platform::singleToText(value));
     }
 
     // What the store writes reads back as the same single, in any locale.
     void storeTextRoundTrip_data()
     {
         QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("half-twip") << 2872.5f << QStringLiteral("2872.5");
-        QTest::newRow("negative") << -120.0f << QStringLiteral("-120");
-        QTest::newRow("not-exact-in-binary") << 0.1f << QStringLiteral("0.1");
+        QTest::newRow("half-twip") << 2872.5f << comma << QStringLiteral("2872.5");
+        QTest::newRow("negative") << -120.0f << comma << QStringLiteral("-120");
+        QTest::newRow("not-exact-in-binary") << 0.1f << comma << QStringLiteral("0.1");
+        QTest::newRow("not-exact-in-binary-c-locale") << 0.1f << QStringLiteral("C") << QStringLiteral("0.1");
     }
     void storeTextRoundTrip()
     {
         QFETCH(float, value);
+        QFETCH(QString, locale);
         QFETCH(QString, text);
-        LocaleGuard guard;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        LocaleGuard guard(locale);
         QCOMPARE(singleToStoreText(value), text);
         QCOMPARE(textToSingle(singleToStoreText(value)), value);
     }
@@ -182,26 +211,25 @@ private slots:
     void textToNumber_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<double>("expected");
-        QTest::newRow("whole") << QStringLiteral("1215") << 1215.0;
-        QTest::newRow("fraction") << QStringLiteral("2872.5") << 2872.5;
-        QTest::newRow("blanks-around") << QStringLiteral("  -120 ") << -120.0;
-        QTest::newRow("plus-sign") << QStringLiteral("+8") << 8.0;
-        QTest::newRow("exponent") << QStringLiteral("1.5E3") << 1500.0;
+        const QString c = QStringLiteral("C");
+        QTest::newRow("whole") << QStringLiteral("1215") << c << 1215.0;
+        QTest::newRow("fraction") << QStringLiteral("2872.5") << c << 2872.5;
+        QTest::newRow("blanks-around") << QStringLiteral("  -120 ") << c << -120.0;
+        QTest::newRow("plus-sign") << QStringLiteral("+8") << c << 8.0;
+        QTest::newRow("exponent") << QStringLiteral("1.5E3") << c << 1500.0;
+        // A comma locale reads its own separator and the point as well.
+        QTest::newRow("comma-locale-comma") << QStringLiteral("607,5") << comma << 607.5;
+        QTest::newRow("comma-locale-point") << QStringLiteral("607.5") << comma << 607.5;
     }
     void textToNumber()
     {
         QFETCH(QString, text);
+        QFETCH(QString, locale);
         QFETCH(double, expected);
+        LocaleGuard guard(locale);
         QCOMPARE(platform::textToNumber(text), expected);
-    }
-
-    void textToNumberInCommaLocale()
-    {
-        LocaleGuard guard;
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(platform::textToNumber(QStringLiteral("607,5")), 607.5);
-        QCOMPARE(platform::textToNumber(QStringLiteral("607.5")), 607.5);
     }
 
     void textThatIsNoNumber_data()

@@ -1,3 +1,4 @@
+#include "localeguard.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -22,11 +23,6 @@
 using namespace platform;
 
 namespace {
-
-struct LocaleGuard {
-    QLocale saved;
-    ~LocaleGuard() { QLocale::setDefault(saved); }
-};
 
 QSize screenPixels()
 {
@@ -211,14 +207,15 @@ private slots:
         QTest::addColumn<bool>("moved");
         QTest::addColumn<float>("left");
         QTest::addColumn<float>("top");
-        QTest::addColumn<bool>("commaLocale");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("readout");
-        QTest::newRow("where-the-frame-put-it") << false << 0.0f << 0.0f << false << QString();
-        QTest::newRow("half-twips") << true << 2872.5f << 607.5f << false
+        const QString c = QStringLiteral("C");
+        QTest::newRow("where-the-frame-put-it") << false << 0.0f << 0.0f << c << QString();
+        QTest::newRow("half-twips") << true << 2872.5f << 607.5f << c
                                     << QStringLiteral("Left: 2872.5 Top: 607.5 Height: 4665 Width: 6960");
-        QTest::newRow("negative") << true << -120.0f << 1215.0f << false
+        QTest::newRow("negative") << true << -120.0f << 1215.0f << c
                                   << QStringLiteral("Left: -120 Top: 1215 Height: 4665 Width: 6960");
-        QTest::newRow("comma-locale") << true << 2872.5f << 607.5f << true
+        QTest::newRow("comma-locale") << true << 2872.5f << 607.5f << QStringLiteral("de_DE")
                                       << QStringLiteral("Left: 2872,5 Top: 607,5 Height: 4665 Width: 6960");
     }
     void doubleClickReadout()
@@ -226,11 +223,9 @@ private slots:
         QFETCH(bool, moved);
         QFETCH(float, left);
         QFETCH(float, top);
-        QFETCH(bool, commaLocale);
+        QFETCH(QString, locale);
         QFETCH(QString, readout);
-        LocaleGuard guard;
-        if (commaLocale)
-            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        LocaleGuard guard(locale);
         Editor editor;
         frmDesign *doc = editor.document();
         if (moved) {

@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "localeguard.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -56,7 +57,6 @@ private slots:
     void cleanup()
     {
         platform::setSettingsFile({});
-        QLocale::setDefault(QLocale::c());
     }
 
     // Members of one pool share a name; each keeps its own bounds.
@@ -274,7 +274,7 @@ private slots:
     {
         QFETCH(float, value);
         QFETCH(QString, locale);
-        QLocale::setDefault(QLocale(locale));
+        LocaleGuard guard(locale);
         Editor editor;
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         pict->setLeft(value);
