@@ -1,6 +1,8 @@
 // The settings store on its own: how it reads a store file to tell whether
 // it can be written over, whatever else lies in the temporary folder.
 
+#include "teststore.h"
+
 #include "platform/settings.h"
 
 #include <QCoreApplication>
@@ -14,18 +16,6 @@ namespace {
 
 const QString application = QStringLiteral("Store Test");
 const QString section = QStringLiteral("frmDesign");
-
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Bytes that do not read as a store: a section header that never closes.
 const QByteArray unreadable = QByteArrayLiteral("[frmDesign\nPictLeft=1\n\\\n[[[\n");
