@@ -1,4 +1,5 @@
 #include "localeguard.h"
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         input::release(doc, QPoint(300, 150), Qt::MouseButton(button));
         QVERIFY(allHidden(editor.sizer()));
-        QVERIFY(editor.main()->lblLocation()->Caption().isEmpty());
+        QVERIFY(readoutText(editor.main()).isEmpty());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 

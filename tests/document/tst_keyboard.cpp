@@ -28,11 +28,6 @@ void press(const Editor &editor, Qt::Key key, Qt::KeyboardModifiers modifiers = 
     input::key(editor.main(), key, modifiers);
 }
 
-QString readout(const Editor &editor)
-{
-    return editor.main()->lblLocation()->Caption();
-}
-
 QList<QPointF> handlePlaces(const CControlSizer *sizer)
 {
     QList<QPointF> places;
@@ -141,7 +136,7 @@ private slots:
             press(editor, Qt::Key_Tab);
             QCOMPARE(editor.sizer()->AttachedControl(), next);
             QVERIFY(editor.sizer()->handlesShown());
-            QCOMPARE(readout(editor), readoutOf(boundsOf(next)));
+            QCOMPARE(readoutText(editor.main()), readoutOf(boundsOf(next)));
             if (next == label)
                 QCOMPARE(QApplication::focusWidget(), doc); // a label never holds the focus
             else
@@ -231,7 +226,7 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         press(editor, key, modifiers);
         QCOMPARE(boundsOf(pict), after);
-        QCOMPARE(readout(editor), readoutOf(after));
+        QCOMPARE(readoutText(editor.main()), readoutOf(after));
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(handlesAround(editor.sizer(), pict), QString());
         QCOMPARE(Screen::ActiveControl(), pict);
@@ -320,7 +315,7 @@ private slots:
         QVERIFY(doc->invertedPixels().isEmpty());
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(handlePlaces(editor.sizer()), before);
-        QCOMPARE(readout(editor), readoutOf(Bounds{1920, 840, 1215, 495}));
+        QCOMPARE(readoutText(editor.main()), readoutOf(Bounds{1920, 840, 1215, 495}));
 
         input::move(pBR, QPoint(4 + 80, 4 + 60));
         QVERIFY(doc->invertedPixels().isEmpty());
@@ -351,7 +346,7 @@ private slots:
         press(editor, Qt::Key_Escape);
         QVERIFY(!editor.sizer()->handlesShown());
         QVERIFY(!button->isSelected());
-        QCOMPARE(readout(editor), readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()}));
+        QCOMPARE(readoutText(editor.main()), readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()}));
         QCOMPARE(Screen::ActiveControl(), pict);
         press(editor, Qt::Key_Delete);
         QVERIFY(button->isVisible() && pict->isVisible()); // nothing selected, nothing deleted
@@ -366,14 +361,14 @@ private slots:
         Editor editor;
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         input::click(pict, QPoint(3, 3));
-        const QString before = readout(editor);
+        const QString before = readoutText(editor.main());
         PictureBox *pM = editor.sizer()->handle(handles::pM);
         input::press(pM, QPoint(4, 4));
         editor.sizer()->AttachControl(nullptr);
         press(editor, Qt::Key_Escape);
         input::release(pM, QPoint(4, 4));
         QVERIFY(!editor.sizer()->Dragging());
-        QCOMPARE(readout(editor), before);
+        QCOMPARE(readoutText(editor.main()), before);
         QCOMPARE(boundsOf(pict), (Bounds{1920, 840, 1215, 495}));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }

@@ -1,3 +1,4 @@
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -47,11 +48,6 @@ Control *placed(Editor &editor, const QString &caption)
         return doc->Member(QStringLiteral("Pict"), 0);
     editor.clickToolboxItem(caption);
     return editor.sizer()->AttachedControl();
-}
-
-QString readoutText(const mfrmMain *main)
-{
-    return main->lblLocation()->Caption();
 }
 
 QList<QPointF> handlePlaces(const CControlSizer *sizer)

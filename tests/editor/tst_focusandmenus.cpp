@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         QVERIFY(!control->isVisible());
         QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void popupMenuReturnsAfterTheChosenCommandRan_data()

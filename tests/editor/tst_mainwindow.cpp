@@ -1,3 +1,4 @@
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -43,7 +44,7 @@ Snapshot snapshot(const Editor &editor)
             main->ActiveForm(),
             main->lstToolbox()->isVisible(),
             main->Picture1()->isVisible(),
-            main->lblLocation()->Caption(),
+            readoutText(main),
             main->isVisible(),
             editor.document() ? editor.document()->Controls().Count() : -1};
 }
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
         QVERIFY(main->lblLocation()->isVisible());
-        QVERIFY(main->lblLocation()->Caption().isEmpty());
+        QVERIFY(readoutText(main).isEmpty());
         QCOMPARE(Screen::MousePointer(), 0);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }

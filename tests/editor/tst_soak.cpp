@@ -13,6 +13,7 @@
 // prints every action as it starts.
 
 #include "kinds.h"
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -572,7 +573,7 @@ private:
         auto text = [](int64_t v) { return platform::singleToText(float(v)); };
         const QString expected = QStringLiteral("Left: ") + text(left) + QStringLiteral(" Top: ") + text(top)
             + QStringLiteral(" Height: ") + text(height) + QStringLiteral(" Width: ") + text(width);
-        const QString shown = m_editor.main()->lblLocation()->Caption();
+        const QString shown = readoutText(m_editor.main());
         if (shown != expected)
             return QStringLiteral("the top bar reads \"%1\" during a drag, not \"%2\"").arg(shown, expected);
         return {};

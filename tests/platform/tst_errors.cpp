@@ -1,3 +1,4 @@
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(editor.unhandledErrors(),
                  (QStringList{"Pict_Click: Pict has no member \"Foo\"", "Pict_Click: Pict has no member \"Foo\""}));
         // The document's own answer to the click ran all the same.
-        QCOMPARE(editor.main()->lblLocation()->Caption(),
+        QCOMPARE(readoutText(editor.main()),
                  QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
     }
 };

@@ -430,7 +430,7 @@ private slots:
         const Bounds moved = boundsOf(control);
         QVERIFY(!(moved == start));
         QCOMPARE(handlesAround(sizer, control), QString());
-        QCOMPARE(desktop.main->lblLocation()->Caption(), readoutOf(control));
+        QCOMPARE(readoutText(desktop.main.get()), readoutOf(control));
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
 
@@ -539,7 +539,7 @@ private slots:
         QVERIFY(!g.dragged);
         QCOMPARE(boundsOf(control), start);
         QTRY_COMPARE(handlesAround(doc->Sizer(), control), QString());
-        QTRY_COMPARE(desktop.main->lblLocation()->Caption(), readoutOf(control));
+        QTRY_COMPARE(readoutText(desktop.main.get()), readoutOf(control));
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
         QCOMPARE(desktop.errors.reports(), QStringList());
@@ -742,7 +742,7 @@ private slots:
         QVERIFY(doc);
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         xserver::click(centreOf(pict));
-        QTRY_COMPARE(desktop.main->lblLocation()->Caption(),
+        QTRY_COMPARE(readoutText(desktop.main.get()),
                      QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
         QVERIFY(doc->Sizer()->handlesShown());
         QCOMPARE(doc->Sizer()->AttachedControl(), pict);
