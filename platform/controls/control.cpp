@@ -1,7 +1,8 @@
 #include "platform/controls/control.h"
 
+#include "platform/input/inputcodes.h"
+#include "platform/input/pointers.h"
 #include "platform/painting/canvas.h"
-#include "platform/accessible/controlaccessible.h"
 #include "platform/core/errors.h"
 #include "platform/display/lengths.h"
 #include "platform/core/numbers.h"
@@ -15,32 +16,6 @@
 #include <cmath>
 
 namespace platform {
-
-int buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int buttonsCode(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
-}
 
 namespace {
 
@@ -64,7 +39,6 @@ Control::Control(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover, false);
-    installControlAccessibility();
 }
 
 Control::~Control()
@@ -160,45 +134,12 @@ void Control::setTabStop(bool on)
     target->setFocusPolicy(on ? Qt::FocusPolicy(policy | Qt::TabFocus) : Qt::FocusPolicy(policy & ~Qt::TabFocus));
 }
 
-QCursor Control::cursorFor(int pointer)
-{
-    switch (pointer) {
-    case 2:
-        return Qt::CrossCursor;
-    case 3:
-        return Qt::IBeamCursor;
-    case 5:
-    case 15:
-        return Qt::SizeAllCursor;
-    case 6:
-        return Qt::SizeBDiagCursor;
-    case 7:
-        return Qt::SizeVerCursor;
-    case 8:
-        return Qt::SizeFDiagCursor;
-    case 9:
-        return Qt::SizeHorCursor;
-    case 10:
-        return Qt::UpArrowCursor;
-    case 11:
-        return Qt::WaitCursor;
-    case 12:
-        return Qt::ForbiddenCursor;
-    case 13:
-        return Qt::BusyCursor;
-    case 14:
-        return Qt::WhatsThisCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
 void Control::setMousePointer(int pointer)
 {
-    if (pointer < 0 || pointer > 15)
+    if (pointer < pointers::standard || pointer > pointers::highest)
         fail(QStringLiteral("there is no mouse pointer %1: the pointers run from 0 to 15").arg(pointer));
     m_mousePointer = pointer;
-    if (pointer == 0)
+    if (pointer == pointers::standard)
         unsetCursor();
     else
         setCursor(cursorFor(pointer));
@@ -256,6 +197,11 @@ Control *Control::owning(QWidget *widget)
             break;
     }
     return nullptr;
+}
+
+Control *Screen::ActiveControl()
+{
+    return Control::owning(QApplication::focusWidget());
 }
 
 QString Control::handlerName(const char *event) const

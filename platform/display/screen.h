@@ -2,8 +2,6 @@
 
 namespace platform {
 
-class Control;
-
 // The screen's metrics and the program-wide pointer, in the form layer's terms.
 namespace Screen {
 
@@ -18,9 +16,6 @@ float Height();
 // 0 the default pointer, 11 the hourglass.
 int MousePointer();
 void setMousePointer(int pointer);
-
-// The control that holds the keyboard focus, or none.
-Control *ActiveControl();
 
 } // namespace Screen
 

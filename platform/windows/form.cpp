@@ -2,10 +2,10 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
+#include "platform/input/inputcodes.h"
 #include "platform/painting/invertlayer.h"
 #include "platform/display/lengths.h"
 #include "platform/windows/loadedwindows.h"
-#include "platform/windows/mdiframe.h"
 #include "platform/core/members.h"
 #include "platform/painting/paintbands.h"
 #include "platform/display/screen.h"
@@ -59,6 +59,26 @@ QString Form::Name() const
     return bareClassName(metaObject());
 }
 
+namespace {
+FormHost *theHost = nullptr;
+} // namespace
+
+FormHost::FormHost()
+{
+    theHost = this;
+}
+
+FormHost::~FormHost()
+{
+    if (theHost == this)
+        theHost = nullptr;
+}
+
+FormHost *FormHost::instance()
+{
+    return theHost;
+}
+
 QString Form::handlerName(const char *event) const
 {
     return QStringLiteral("Form_%1").arg(QLatin1String(event));
@@ -68,7 +88,7 @@ void Form::host()
 {
     if (m_window)
         return;
-    MdiFrame *frame = MdiFrame::instance();
+    FormHost *frame = FormHost::instance();
     if (!frame)
         fail(QStringLiteral("there is no frame to show the form in"));
     m_window = frame->host(this);
@@ -94,7 +114,7 @@ void Form::Show()
     m_shown = true;
     m_window->show();
     m_window->raise();
-    if (MdiFrame *frame = MdiFrame::instance())
+    if (FormHost *frame = FormHost::instance())
         frame->activate(m_window);
     if (firstShow)
         focusFirstControl();
@@ -102,7 +122,7 @@ void Form::Show()
 
 void Form::takePlaceFromFrame()
 {
-    MdiFrame *frame = MdiFrame::instance();
+    FormHost *frame = FormHost::instance();
     if (!frame || !m_window)
         return;
     const QPoint place = frame->placeNew(m_window);
@@ -263,7 +283,7 @@ bool Form::enterFocus(bool first)
 
 void Form::leaveFocus(bool forward)
 {
-    if (MdiFrame *frame = MdiFrame::instance())
+    if (FormHost *frame = FormHost::instance())
         frame->focusOutside(forward);
 }
 
