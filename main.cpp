@@ -5,10 +5,6 @@
 
 #include <QApplication>
 
-#ifdef OXBEAM_PAINT_STAMPS
-#include "bench/paintstamps.h"
-#endif
-
 int main(int argc, char *argv[])
 {
     platform::setUpDisplay();
@@ -19,9 +15,6 @@ int main(int argc, char *argv[])
     // The organisation and the application title name the settings store;
     // the desktop entry's name matches the window to its entry and icon.
     nameEditor();
-#ifdef OXBEAM_PAINT_STAMPS
-    bench::PaintStamps stamps;
-#endif
     mfrmMain main;
     main.Show();
     return app.exec();
