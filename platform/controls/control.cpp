@@ -5,7 +5,6 @@
 #include "platform/painting/canvas.h"
 #include "platform/core/errors.h"
 #include "platform/display/lengths.h"
-#include "platform/core/numbers.h"
 #include "platform/display/scale.h"
 #include "platform/display/screen.h"
 
@@ -25,11 +24,9 @@ namespace {
 // pixels, laid out whole, takes seconds and a vast cache to paint.
 QRect layoutReach(const QWidget *parent)
 {
-    QSize extent(int(Screen::Width() / Screen::TwipsPerPixelX()), int(Screen::Height() / Screen::TwipsPerPixelY()));
+    QSize extent = Screen::pixelSize();
     if (parent)
         extent = extent.expandedTo(parent->size());
-    if (extent.isEmpty())
-        extent = QSize(1920, 1080);
     return QRect(-extent.width(), -extent.height(), 3 * extent.width(), 3 * extent.height());
 }
 
@@ -59,17 +56,12 @@ const Canvas *Control::parentCanvas() const
 
 void Control::applyGeometry()
 {
-    const Canvas *canvas = parentCanvas();
-    auto toPx = [canvas](float value, bool horizontal) {
-        if (canvas)
-            return horizontal ? canvas->toPixelsX(value) : canvas->toPixelsY(value);
-        return value / (horizontal ? Screen::TwipsPerPixelX() : Screen::TwipsPerPixelY());
-    };
+    const int mode = parentScaleMode();
     const QRect reach = layoutReach(parentWidget());
-    const int x = std::clamp(nearestPixel(toPx(m_left, true)), reach.left(), reach.right());
-    const int y = std::clamp(nearestPixel(toPx(m_top, false)), reach.top(), reach.bottom());
-    const int right = std::clamp(nearestPixel(toPx(m_left + m_width, true)), reach.left(), reach.right());
-    const int bottom = std::clamp(nearestPixel(toPx(m_top + m_height, false)), reach.top(), reach.bottom());
+    const int x = std::clamp(toPixels(m_left, Qt::Horizontal, mode), reach.left(), reach.right());
+    const int y = std::clamp(toPixels(m_top, Qt::Vertical, mode), reach.top(), reach.bottom());
+    const int right = std::clamp(toPixels(m_left + m_width, Qt::Horizontal, mode), reach.left(), reach.right());
+    const int bottom = std::clamp(toPixels(m_top + m_height, Qt::Vertical, mode), reach.top(), reach.bottom());
     setGeometry(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
@@ -210,16 +202,20 @@ QString Control::handlerName(const char *event) const
                                        QLatin1String(event));
 }
 
-float Control::ownX(float pixels) const
+int Control::parentScaleMode() const
 {
     const Canvas *canvas = parentCanvas();
-    return canvas ? canvas->fromPixelsX(pixels) : pixels * Screen::TwipsPerPixelX();
+    return canvas ? canvas->scaleMode() : Twips;
+}
+
+float Control::ownX(float pixels) const
+{
+    return fromPixels(pixels, Qt::Horizontal, parentScaleMode());
 }
 
 float Control::ownY(float pixels) const
 {
-    const Canvas *canvas = parentCanvas();
-    return canvas ? canvas->fromPixelsY(pixels) : pixels * Screen::TwipsPerPixelY();
+    return fromPixels(pixels, Qt::Vertical, parentScaleMode());
 }
 
 void Control::setInner(QWidget *innerWidget)

@@ -125,6 +125,8 @@ protected:
     virtual float ownY(float pixels) const;
     // The canvas of the parent whose scale the bounds are in, if any.
     const Canvas *parentCanvas() const;
+    // That scale: the canvas's, or twips where the parent has none.
+    int parentScaleMode() const;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -12,6 +12,9 @@ namespace Screen {
 
 namespace {
 constexpr float twipsPerInch = 1440.0f;
+// What lengths are laid out and drawn against while the application has no
+// screen, as before its first or after its last.
+constexpr QSize screenlessPixels(1920, 1080);
 int pointer = pointers::standard;
 
 QScreen *primary()
@@ -42,6 +45,12 @@ float Height()
 {
     const QScreen *s = primary();
     return s ? static_cast<float>(s->geometry().height()) * TwipsPerPixelY() : 0.0f;
+}
+
+QSize pixelSize()
+{
+    const QScreen *s = primary();
+    return s ? s->geometry().size() : screenlessPixels;
 }
 
 int MousePointer()

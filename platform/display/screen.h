@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QSize>
+
 namespace platform {
 
 // The screen's metrics and the program-wide pointer, in the form layer's terms.
@@ -12,6 +14,8 @@ float TwipsPerPixelY();
 // The screen's extent in twips.
 float Width();
 float Height();
+// The screen's extent in pixels; without a screen, a common desktop's.
+QSize pixelSize();
 
 // 0 the default pointer, 11 the hourglass.
 int MousePointer();

@@ -4,7 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/windows/loadedwindows.h"
 #include "platform/core/members.h"
-#include "platform/display/screen.h"
+#include "platform/display/scale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,10 +81,9 @@ void MdiFrame::setWorkspace(QWidget *centre)
 
 QRect MdiFrame::normalClientArea() const
 {
-    const float tx = Screen::TwipsPerPixelX();
-    const float ty = Screen::TwipsPerPixelY();
-    QRect area(qRound(m_normalTwips.left() / tx), qRound(m_normalTwips.top() / ty), qRound(m_normalTwips.width() / tx),
-               qRound(m_normalTwips.height() / ty));
+    QRect area(toPixels(float(m_normalTwips.left()), Qt::Horizontal), toPixels(float(m_normalTwips.top()), Qt::Vertical),
+               toPixels(float(m_normalTwips.width()), Qt::Horizontal),
+               toPixels(float(m_normalTwips.height()), Qt::Vertical));
     if (area.isEmpty())
         area.setSize(size());
     if (const QScreen *s = screen()) {
