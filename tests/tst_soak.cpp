@@ -584,9 +584,9 @@ private:
         for (frmDesign *doc : openDocuments(m_editor.main())) {
             const Control *c = doc->Sizer()->AttachedControl();
             if (c
-                && (std::fabs(c->Left()) >= limit || std::fabs(c->Top()) >= limit
-                    || std::fabs(double(c->Left()) + c->Width()) >= limit
-                    || std::fabs(double(c->Top()) + c->Height()) >= limit))
+                && (std::fabs(double(c->Left())) >= limit || std::fabs(double(c->Top())) >= limit
+                    || std::fabs(double(c->Left()) + double(c->Width())) >= limit
+                    || std::fabs(double(c->Top()) + double(c->Height())) >= limit))
                 return true;
         }
         return false;
