@@ -1,7 +1,7 @@
 #include "localeguard.h"
 
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/core/numbers.h"
 
 #include <QLocale>
 #include <QTest>

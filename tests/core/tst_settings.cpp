@@ -3,7 +3,7 @@
 
 #include "teststore.h"
 
-#include "platform/settings.h"
+#include "platform/core/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,9 +5,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/control.h"
-#include "platform/screen.h"
+#include "platform/core/errors.h"
+#include "platform/controls/control.h"
+#include "platform/display/screen.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,11 +1,11 @@
 #include "screenpixels.h"
 
-#include "platform/commandbutton.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/textbox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
 
 #include <QAction>
 #include <QApplication>

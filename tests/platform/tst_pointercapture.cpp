@@ -1,11 +1,11 @@
 #include "errorsink.h"
 #include "input.h"
 
-#include "platform/form.h"
-#include "platform/mdiframe.h"
-#include "platform/picturebox.h"
-#include "platform/pointercapture.h"
-#include "platform/toolbox.h"
+#include "platform/windows/form.h"
+#include "platform/windows/mdiframe.h"
+#include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
+#include "platform/windows/toolbox.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

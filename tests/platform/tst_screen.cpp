@@ -1,9 +1,9 @@
 // The screen as the platform sees it: its metrics in twips from the logical
 // DPI, and the pointer shown over every window.
 
-#include "platform/control.h"
-#include "platform/form.h"
-#include "platform/screen.h"
+#include "platform/controls/control.h"
+#include "platform/windows/form.h"
+#include "platform/display/screen.h"
 
 #include <QApplication>
 #include <QCursor>

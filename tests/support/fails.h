@@ -4,7 +4,7 @@
 // QVERIFY_THROWS_EXCEPTION(platform::PlatformError, statement); what it says
 // is read here.
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 #include <QString>
 #include <QStringList>

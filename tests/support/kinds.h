@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/toolbox.h"
+#include "platform/windows/toolbox.h"
 #include "shell/mfrmMain.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "bounds.h"
 
-#include "platform/label.h"
+#include "platform/controls/label.h"
 #include "shell/mfrmMain.h"
 
 #include <algorithm>

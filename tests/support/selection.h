@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/control.h"
-#include "platform/picturebox.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/handles.h"
 
@@ -21,15 +21,16 @@ constexpr float gap = 45;
 
 inline float place(handles::Place where, float edge, float extent, float handle)
 {
+    const double from = edge, span = extent, side = handle, away = gap;
     switch (where) {
     case handles::Place::Before:
-        return float(double(edge) - handle - gap);
+        return float(from - side - away);
     case handles::Place::Middle:
-        return float(double(edge) + double(static_cast<long long>(std::nearbyint(double(extent) - handle)) / 2));
+        return float(from + double(static_cast<long long>(std::nearbyint(span - side)) / 2));
     case handles::Place::After:
         break;
     }
-    return float(double(edge) + extent + gap);
+    return float(from + span + away);
 }
 
 } // namespace handleCheck

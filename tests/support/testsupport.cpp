@@ -3,7 +3,8 @@
 #include "kinds.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
+#include "platform/accessible/controlaccessible.h"
+#include "platform/core/errors.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
@@ -26,6 +27,7 @@ using namespace platform;
 Editor::Editor()
 {
     QStandardPaths::setTestModeEnabled(true);
+    platform::installControlAccessibility(); // as the program does
     nameEditor();
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     m_main = std::make_unique<mfrmMain>();
