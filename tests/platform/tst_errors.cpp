@@ -1,3 +1,4 @@
+#include "childmain.h"
 #include "readout.h"
 #include "testsupport.h"
 
@@ -207,15 +208,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], reportOption) == 0)
-            return reportOneError(argc, argv);
-    }
-    QApplication app(argc, argv);
-    ErrorsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+OXBEAM_TEST_MAIN_WITH_CHILD(ErrorsTest, reportOption, reportOneError)
+
 #include "tst_errors.moc"

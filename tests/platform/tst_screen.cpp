@@ -1,6 +1,8 @@
 // The screen as the platform sees it: its metrics in twips from the logical
 // DPI, and the pointer shown over every window.
 
+#include "childmain.h"
+
 #include "platform/controls/control.h"
 #include "platform/windows/form.h"
 #include "platform/display/screen.h"
@@ -86,16 +88,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], metricsOption) == 0)
-            return printScreenMetrics(argc, argv);
-    }
-    QApplication app(argc, argv);
-    ScreenTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+OXBEAM_TEST_MAIN_WITH_CHILD(ScreenTest, metricsOption, printScreenMetrics)
 
 #include "tst_screen.moc"
