@@ -5,6 +5,7 @@
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
+#include "platform/core/errors.h"
 #include "platform/windows/mdiframe.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/screen.h"
@@ -396,6 +397,32 @@ private slots:
         doc->Unload();
         QCOMPARE(lastUnloading.count(), 1);
         QCOMPARE(loaded.count(), 1);
+    }
+
+    // A handler that fails on a real click is reported by name, and the
+    // program takes the next click as if nothing had happened.
+    void failingHandlerOfARealClick()
+    {
+        Editor editor;
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        int clicks = 0;
+        QObject::connect(pict, &Control::Click, pict, guarded(pict->handlerName("Click"), [&] {
+                             ++clicks;
+                             fail(QStringLiteral("Pict has no member \"Foo\""));
+                         }));
+        const QStringList warnings = warningsOf([&] {
+            // Away from the middle, where the move handle shows after the first.
+            input::click(pict, QPoint(5, 5));
+            input::click(pict, QPoint(70, 5));
+        });
+        QCOMPARE(clicks, 2);
+        const QString report = QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: Pict has no member \"Foo\"");
+        QCOMPARE(warnings, (QStringList{report, report}));
+        QCOMPARE(editor.unhandledErrors(),
+                 (QStringList{"Pict_Click: Pict has no member \"Foo\"", "Pict_Click: Pict has no member \"Foo\""}));
+        // The document's own answer to the click ran all the same.
+        QCOMPARE(readoutText(editor.main()),
+                 QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
     }
 };
 

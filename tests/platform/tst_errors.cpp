@@ -1,13 +1,10 @@
 #include "childmain.h"
-#include "readout.h"
-#include "testsupport.h"
+#include "errorsink.h"
 
-#include "document/frmDesign.h"
-#include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
-#include "shell/mfrmMain.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -18,25 +15,6 @@
 using namespace platform;
 
 namespace {
-
-// The warnings that reach Qt's message handler while `body` runs, each as
-// "category: message".
-template <typename Body>
-QStringList warningsOf(Body &&body)
-{
-    static QStringList *seen = nullptr;
-    QStringList warnings;
-    seen = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
-                                                                  const QString &message) {
-        if (type == QtWarningMsg && seen)
-            seen->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
-    });
-    body();
-    qInstallMessageHandler(previous);
-    seen = nullptr;
-    return warnings;
-}
 
 // Run as a program of its own, with Qt's own message handler: one failing
 // handler, whose report the test reads from the program's stderr.
@@ -179,32 +157,6 @@ private slots:
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardError()), written);
-    }
-
-    // A handler that fails on a real click is reported by name, and the
-    // program takes the next click as if nothing had happened.
-    void failingHandlerOfARealClick()
-    {
-        Editor editor;
-        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
-        int clicks = 0;
-        QObject::connect(pict, &Control::Click, pict, guarded(pict->handlerName("Click"), [&] {
-                             ++clicks;
-                             fail(QStringLiteral("Pict has no member \"Foo\""));
-                         }));
-        const QStringList warnings = warningsOf([&] {
-            // Away from the middle, where the move handle shows after the first.
-            input::click(pict, QPoint(5, 5));
-            input::click(pict, QPoint(70, 5));
-        });
-        QCOMPARE(clicks, 2);
-        const QString report = QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: Pict has no member \"Foo\"");
-        QCOMPARE(warnings, (QStringList{report, report}));
-        QCOMPARE(editor.unhandledErrors(),
-                 (QStringList{"Pict_Click: Pict has no member \"Foo\"", "Pict_Click: Pict has no member \"Foo\""}));
-        // The document's own answer to the click ran all the same.
-        QCOMPARE(readoutText(editor.main()),
-                 QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 // While it lives, the editor's unhandled-error reports are written down
 // here, each as "handler: error", instead of only to the log; then the sink
@@ -27,3 +28,22 @@ public:
 private:
     QStringList m_reports;
 };
+
+// The warnings that reach Qt's message handler while `body` runs, each as
+// "category: message".
+template <typename Body>
+QStringList warningsOf(Body &&body)
+{
+    static QStringList *seen = nullptr;
+    QStringList warnings;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
+                                                                  const QString &message) {
+        if (type == QtWarningMsg && seen)
+            seen->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
+    });
+    body();
+    qInstallMessageHandler(previous);
+    seen = nullptr;
+    return warnings;
+}
