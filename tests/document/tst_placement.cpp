@@ -521,15 +521,16 @@ private slots:
         plain->Show();
         QCOMPARE(editor.main()->ActiveForm(), plain);
         editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.unhandledErrors().size(), 1);
-        QVERIFY(editor.unhandledErrors().at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")));
-        QVERIFY(editor.unhandledErrors().at(0).contains(QStringLiteral("addControl")));
+        const QStringList reported = editor.unhandledErrors();
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported.at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")), qPrintable(reported.at(0)));
+        QVERIFY2(reported.at(0).contains(QStringLiteral("addControl")), qPrintable(reported.at(0)));
         QCOMPARE(doc->ButtonCount, int16_t(0));
         // The program goes on: the same click on the document places a button.
         doc->Show();
         QCOMPARE(editor.main()->ActiveForm(), doc);
         editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.unhandledErrors().size(), 1);
+        QCOMPARE(editor.unhandledErrors(), reported);
         QCOMPARE(doc->ButtonCount, int16_t(1));
         plain->Unload();
     }

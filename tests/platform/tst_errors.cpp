@@ -103,8 +103,8 @@ private slots:
         sunk.stop();
         QVERIFY(after);
         QCOMPARE(warnings, QStringList{line});
-        QCOMPARE(sunk.reports().size(), 1);
-        QVERIFY(sunk.reports().at(0).startsWith(QStringLiteral("Pict_Click: ")));
+        // The sink hears what the line says: the handler and its error.
+        QCOMPARE(sunk.reports(), QStringList{line.section(QStringLiteral("Unhandled error in "), 1)});
     }
 
     void guardedHandlerThatSucceedsReportsNothing()
