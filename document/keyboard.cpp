@@ -71,7 +71,7 @@ bool frmDesign::enterFocus(bool first)
     return true;
 }
 
-bool frmDesign::previewKey(const QKeyEvent *event) noexcept
+bool frmDesign::previewKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && !(modifiers & ~Qt::ShiftModifier))) {

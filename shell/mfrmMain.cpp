@@ -59,7 +59,7 @@ mfrmMain::mfrmMain()
     row->addWidget(m_lstToolbox);
     row->addWidget(mdiArea(), 1);
     column->addLayout(row, 1);
-    setWorkspace(workspace);
+    setCentralWidget(workspace);
 
     buildMenus();
     connect(m_lstToolbox, &Toolbox::ItemClick, this,

@@ -74,11 +74,6 @@ QString MdiFrame::handlerName(const char *event) const
     return QStringLiteral("%1_%2").arg(Name(), QLatin1String(event));
 }
 
-void MdiFrame::setWorkspace(QWidget *centre)
-{
-    setCentralWidget(centre);
-}
-
 QRect MdiFrame::normalClientArea() const
 {
     QRect area(toPixels(float(m_normalTwips.left()), Qt::Horizontal), toPixels(float(m_normalTwips.top()), Qt::Vertical),
