@@ -1,7 +1,7 @@
 #include "frmDesign.h"
 
-#include "platform/painting/canvas.h"
 #include "platform/controls/control.h"
+#include "platform/painting/canvas.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>

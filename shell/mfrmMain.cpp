@@ -2,10 +2,10 @@
 
 #include "appicon.h"
 #include "document/frmDesign.h"
-#include "platform/core/errors.h"
 #include "platform/controls/label.h"
-#include "platform/core/members.h"
 #include "platform/controls/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
 #include "platform/display/scale.h"
 #include "platform/display/syscolors.h"
 

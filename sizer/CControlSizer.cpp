@@ -1,11 +1,11 @@
 #include "CControlSizer.h"
 
+#include "platform/controls/picturebox.h"
 #include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/core/numbers.h"
 #include "platform/display/scale.h"
-#include "platform/controls/picturebox.h"
 #include "platform/display/syscolors.h"
+#include "platform/windows/form.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "edgerect.h"
 #include "handles.h"
 #include "platform/controls/control.h"
-#include "platform/windows/form.h"
 #include "platform/controls/picturebox.h"
+#include "platform/windows/form.h"
 
 #include <QObject>
 #include <QPointF>

@@ -2,10 +2,10 @@
 
 #include "geometry.h"
 #include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
 #include "platform/display/scale.h"
+#include "platform/windows/form.h"
 
 #include <QApplication>
 #include <QColor>

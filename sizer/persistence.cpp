@@ -2,10 +2,10 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
 #include "platform/core/settings.h"
+#include "platform/windows/form.h"
 
 #include <QCoreApplication>
 

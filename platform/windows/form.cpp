@@ -2,13 +2,13 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/display/lengths.h"
+#include "platform/display/scale.h"
 #include "platform/input/inputcodes.h"
 #include "platform/painting/invertlayer.h"
-#include "platform/display/lengths.h"
-#include "platform/windows/loadedwindows.h"
-#include "platform/core/members.h"
 #include "platform/painting/paintbands.h"
-#include "platform/display/scale.h"
+#include "platform/windows/loadedwindows.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/input/pointercapture.h"
 #include "platform/painting/canvas.h"
 #include "platform/windows/controlscollection.h"
-#include "platform/input/pointercapture.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

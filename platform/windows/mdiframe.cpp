@@ -2,9 +2,9 @@
 
 #include "platform/controls/announcements.h"
 #include "platform/core/errors.h"
-#include "platform/windows/loadedwindows.h"
 #include "platform/core/members.h"
 #include "platform/display/scale.h"
+#include "platform/windows/loadedwindows.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "document/frmDesign.h"
 #include "platform/accessible/controlaccessible.h"
-#include "platform/painting/canvas.h"
 #include "platform/core/errors.h"
 #include "platform/display/lengths.h"
+#include "platform/painting/canvas.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
