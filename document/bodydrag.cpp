@@ -2,6 +2,8 @@
 
 #include "platform/canvas.h"
 #include "platform/control.h"
+#include "platform/picturebox.h"
+#include "platform/pointercapture.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>
@@ -51,5 +53,11 @@ void frmDesign::moveBody(Control *member, int buttons, float x, float y)
         || m_sizer->AttachedControl() != member)
         return;
     m_bodyPress = {};
-    m_sizer->beginBodyDrag(press.at, pointer);
+    PictureBox *moveHandle = m_sizer->handle(handles::pM);
+    if (!moveHandle || m_sizer->Dragging())
+        return;
+    // Handed over first, so that pM's release ends the drag whatever the
+    // beginning of it does.
+    PointerCapture::handOver(moveHandle);
+    m_sizer->BeginMove(press.at, pointer);
 }
