@@ -1,9 +1,9 @@
 #include "frmDesign.h"
 
-#include "platform/canvas.h"
-#include "platform/control.h"
-#include "platform/picturebox.h"
-#include "platform/pointercapture.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
+#include "platform/painting/canvas.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "CControlSizer.h"
 
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
+#include "platform/controls/picturebox.h"
+#include "platform/core/numbers.h"
 
 // A body drag is pM's own drag from the same press point: pM's moves and
 // release, which the caller has handed it, then snap, draw and end it

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "edgerect.h"
-#include "platform/errors.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
 
 // A control's bounds read into an EdgeRect in whole form units, as drags and
 // nudges read them: Right and Bottom are Left and Top plus the width and the

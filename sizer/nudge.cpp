@@ -1,8 +1,8 @@
 #include "CControlSizer.h"
 
 #include "bounds.h"
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/core/numbers.h"
 
 #include <algorithm>
 
