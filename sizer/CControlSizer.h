@@ -95,7 +95,9 @@ private:
     void DrawOutline(bool EraseOnly);
     void ApplyOutline();
     void EndDrag();
-    void handleMouseDown(float x, float y);
+    // A drag from a press at `x`, `y` of a handle's pixels, taken to whole
+    // pixels.
+    void BeginDragAt(float x, float y);
     void handleMouseMove(handles::Id id, float x, float y);
     // The move handle's move: the whole box after the pointer.
     void moveBox(float x, float y);

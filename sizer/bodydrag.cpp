@@ -1,7 +1,6 @@
 #include "CControlSizer.h"
 
 #include "platform/controls/picturebox.h"
-#include "platform/core/numbers.h"
 
 // A body drag is pM's own drag from the same press point: pM's moves and
 // release, which the caller has handed it, then snap, draw and end it
@@ -16,8 +15,7 @@ void CControlSizer::BeginMove(QPointF press, QPointF pointer)
     const QPointF at = press - origin;
     const QPointF now = pointer - origin;
     observed([&] {
-        const int32_t y = platform::toInt32(float(at.y()));
-        BeginDrag(platform::toInt32(float(at.x())), y);
+        BeginDragAt(float(at.x()), float(at.y()));
         moveBox(float(now.x()), float(now.y()));
     });
 }

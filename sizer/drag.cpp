@@ -114,7 +114,7 @@ bool CControlSizer::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-void CControlSizer::handleMouseDown(float x, float y)
+void CControlSizer::BeginDragAt(float x, float y)
 {
     const int32_t py = toInt32(y);
     const int32_t px = toInt32(x);
