@@ -9,6 +9,7 @@
 #include "platform/core/numbers.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/screen.h"
+#include "platform/input/pointers.h"
 #include "platform/display/syscolors.h"
 #include "platform/controls/textbox.h"
 #include "sizer/CControlSizer.h"
@@ -73,14 +74,14 @@ void frmDesign::Form_Load()
     setWidth(6960);
     setHeight(4665);
     emit loaded();
-    Screen::setMousePointer(11);
+    Screen::setMousePointer(pointers::hourglass);
     m_sizer = std::make_unique<CControlSizer>();
     m_sizer->setGridSize(8);
     m_sizer->AttachForm(this);
     connect(m_sizer.get(), &CControlSizer::boundsChanged, this,
             guarded(handlerName("BoundsChanged"), [this] { followDrag(); }));
     DrawGrid();
-    Screen::setMousePointer(0);
+    Screen::setMousePointer(pointers::standard);
 }
 
 void frmDesign::DrawGrid()

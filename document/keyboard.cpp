@@ -1,7 +1,7 @@
 #include "frmDesign.h"
 
 #include "platform/controls/control.h"
-#include "platform/accessible/controlaccessible.h"
+#include "platform/controls/announcements.h"
 #include "platform/core/errors.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"

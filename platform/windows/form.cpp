@@ -2,13 +2,13 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
+#include "platform/input/inputcodes.h"
 #include "platform/painting/invertlayer.h"
 #include "platform/display/lengths.h"
 #include "platform/windows/loadedwindows.h"
-#include "platform/windows/mdiframe.h"
 #include "platform/core/members.h"
 #include "platform/painting/paintbands.h"
-#include "platform/display/screen.h"
+#include "platform/display/scale.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -59,6 +59,26 @@ QString Form::Name() const
     return bareClassName(metaObject());
 }
 
+namespace {
+FormHost *theHost = nullptr;
+} // namespace
+
+FormHost::FormHost()
+{
+    theHost = this;
+}
+
+FormHost::~FormHost()
+{
+    if (theHost == this)
+        theHost = nullptr;
+}
+
+FormHost *FormHost::instance()
+{
+    return theHost;
+}
+
 QString Form::handlerName(const char *event) const
 {
     return QStringLiteral("Form_%1").arg(QLatin1String(event));
@@ -68,7 +88,7 @@ void Form::host()
 {
     if (m_window)
         return;
-    MdiFrame *frame = MdiFrame::instance();
+    FormHost *frame = FormHost::instance();
     if (!frame)
         fail(QStringLiteral("there is no frame to show the form in"));
     m_window = frame->host(this);
@@ -94,7 +114,7 @@ void Form::Show()
     m_shown = true;
     m_window->show();
     m_window->raise();
-    if (MdiFrame *frame = MdiFrame::instance())
+    if (FormHost *frame = FormHost::instance())
         frame->activate(m_window);
     if (firstShow)
         focusFirstControl();
@@ -102,12 +122,12 @@ void Form::Show()
 
 void Form::takePlaceFromFrame()
 {
-    MdiFrame *frame = MdiFrame::instance();
+    FormHost *frame = FormHost::instance();
     if (!frame || !m_window)
         return;
     const QPoint place = frame->placeNew(m_window);
-    m_left = float(place.x()) * Screen::TwipsPerPixelX();
-    m_top = float(place.y()) * Screen::TwipsPerPixelY();
+    m_left = fromPixels(float(place.x()), Qt::Horizontal);
+    m_top = fromPixels(float(place.y()), Qt::Vertical);
     if (m_width > 0 || m_height > 0) {
         applyOuterGeometry();
     } else {
@@ -145,11 +165,9 @@ void Form::applyOuterGeometry()
 {
     if (!m_window)
         return;
-    const float tx = Screen::TwipsPerPixelX();
-    const float ty = Screen::TwipsPerPixelY();
     m_applyingGeometry = true;
-    m_window->setGeometry(nearestPixel(m_left / tx), nearestPixel(m_top / ty),
-                          std::max(0, nearestPixel(m_width / tx)), std::max(0, nearestPixel(m_height / ty)));
+    m_window->setGeometry(toPixels(m_left, Qt::Horizontal), toPixels(m_top, Qt::Vertical),
+                          std::max(0, toPixels(m_width, Qt::Horizontal)), std::max(0, toPixels(m_height, Qt::Vertical)));
     m_applyingGeometry = false;
 }
 
@@ -263,7 +281,7 @@ bool Form::enterFocus(bool first)
 
 void Form::leaveFocus(bool forward)
 {
-    if (MdiFrame *frame = MdiFrame::instance())
+    if (FormHost *frame = FormHost::instance())
         frame->focusOutside(forward);
 }
 
@@ -459,15 +477,13 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (!m_applyingGeometry) {
             const QRect g = m_window->geometry();
-            const float tx = Screen::TwipsPerPixelX();
-            const float ty = Screen::TwipsPerPixelY();
-            if (nearestPixel(m_left / tx) != g.x() || nearestPixel(m_top / ty) != g.y()) {
-                m_left = float(g.x()) * tx;
-                m_top = float(g.y()) * ty;
+            if (toPixels(m_left, Qt::Horizontal) != g.x() || toPixels(m_top, Qt::Vertical) != g.y()) {
+                m_left = fromPixels(float(g.x()), Qt::Horizontal);
+                m_top = fromPixels(float(g.y()), Qt::Vertical);
             }
-            if (nearestPixel(m_width / tx) != g.width() || nearestPixel(m_height / ty) != g.height()) {
-                m_width = float(g.width()) * tx;
-                m_height = float(g.height()) * ty;
+            if (toPixels(m_width, Qt::Horizontal) != g.width() || toPixels(m_height, Qt::Vertical) != g.height()) {
+                m_width = fromPixels(float(g.width()), Qt::Horizontal);
+                m_height = fromPixels(float(g.height()), Qt::Vertical);
             }
         }
         break;

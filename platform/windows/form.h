@@ -14,7 +14,30 @@ class QMenu;
 namespace platform {
 
 class Control;
+class Form;
 class InvertLayer;
+
+// What holds the forms as child windows: the program's one frame, which
+// makes itself the host of every form when it is made.
+class FormHost {
+public:
+    // The host, or none before the frame exists.
+    static FormHost *instance();
+
+    virtual QMdiSubWindow *host(Form *form) = 0;
+    virtual void activate(QMdiSubWindow *window) = 0;
+    // Where a new child window opens.
+    virtual QPoint placeNew(QMdiSubWindow *window) = 0;
+    // Moves the keyboard focus out of the forms to the first (or, going
+    // back, the last) place outside them that Tab reaches.
+    virtual void focusOutside(bool forward) = 0;
+
+protected:
+    FormHost();
+    ~FormHost();
+    FormHost(const FormHost &) = delete;
+    FormHost &operator=(const FormHost &) = delete;
+};
 
 // A child window of the frame. Its Left, Top, Width and Height are the outer
 // bounds of its window in the frame, in twips; the form itself is the client

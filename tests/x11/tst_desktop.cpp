@@ -8,6 +8,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/screen.h"
+#include "platform/input/pointers.h"
 #include "platform/display/syscolors.h"
 #include "platform/controls/textbox.h"
 #include "shell/mfrmMain.h"
@@ -260,7 +261,7 @@ class DesktopTest : public QObject {
     // read once over a window of the test's own.
     std::map<Qt::CursorShape, xserver::Cursor> m_shown;
 
-    xserver::Cursor shown(int mousePointer) const { return m_shown.at(Control::cursorFor(mousePointer).shape()); }
+    xserver::Cursor shown(int mousePointer) const { return m_shown.at(cursorFor(mousePointer).shape()); }
 
 private slots:
     void initTestCase()
