@@ -2,10 +2,10 @@
 
 #include "appicon.h"
 #include "document/frmDesign.h"
-#include "platform/core/errors.h"
 #include "platform/controls/label.h"
-#include "platform/core/members.h"
 #include "platform/controls/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
 #include "platform/display/scale.h"
 #include "platform/display/syscolors.h"
 
@@ -59,7 +59,7 @@ mfrmMain::mfrmMain()
     row->addWidget(m_lstToolbox);
     row->addWidget(mdiArea(), 1);
     column->addLayout(row, 1);
-    setWorkspace(workspace);
+    setCentralWidget(workspace);
 
     buildMenus();
     connect(m_lstToolbox, &Toolbox::ItemClick, this,

@@ -1,12 +1,12 @@
 #include "CControlSizer.h"
 
 #include "geometry.h"
+#include "platform/controls/picturebox.h"
 #include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
 #include "platform/display/scale.h"
-#include "platform/controls/picturebox.h"
+#include "platform/windows/form.h"
 
 using namespace platform;
 

@@ -1,12 +1,12 @@
 #include "platform/controls/control.h"
 
-#include "platform/input/inputcodes.h"
-#include "platform/input/pointers.h"
-#include "platform/painting/canvas.h"
 #include "platform/core/errors.h"
 #include "platform/display/lengths.h"
 #include "platform/display/scale.h"
 #include "platform/display/screen.h"
+#include "platform/input/inputcodes.h"
+#include "platform/input/pointers.h"
+#include "platform/painting/canvas.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,13 +2,13 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/display/lengths.h"
+#include "platform/display/scale.h"
 #include "platform/input/inputcodes.h"
 #include "platform/painting/invertlayer.h"
-#include "platform/display/lengths.h"
-#include "platform/windows/loadedwindows.h"
-#include "platform/core/members.h"
 #include "platform/painting/paintbands.h"
-#include "platform/display/scale.h"
+#include "platform/windows/loadedwindows.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -285,15 +285,22 @@ void Form::leaveFocus(bool forward)
         frame->focusOutside(forward);
 }
 
-bool Form::previewKey(const QKeyEvent *) noexcept
+bool Form::previewKey(const QKeyEvent *)
 {
     return false;
+}
+
+bool Form::previewKeyGuarded(const QKeyEvent *event)
+{
+    bool answered = false;
+    guarded(handlerName("PreviewKey"), [&] { answered = previewKey(event); })();
+    return answered;
 }
 
 bool Form::event(QEvent *event)
 {
     // Before the widget system takes Tab for itself.
-    if (event->type() == QEvent::KeyPress && previewKey(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && previewKeyGuarded(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::event(event);
 }
@@ -447,7 +454,7 @@ void Form::capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifie
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched != m_window)
-        return previewKey(static_cast<QKeyEvent *>(event));
+        return previewKeyGuarded(static_cast<QKeyEvent *>(event));
     // The Menu key's own request for a context menu: the key itself has
     // been seen already.
     if (event->type() == QEvent::ContextMenu && watched != m_window

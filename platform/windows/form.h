@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/input/pointercapture.h"
 #include "platform/painting/canvas.h"
 #include "platform/windows/controlscollection.h"
-#include "platform/input/pointercapture.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -172,12 +172,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Sees every key pressed on the form or any of its controls before the
     // control does; true when the form has answered it and the control
-    // must not see it. A handler, so it catches its own errors.
-    virtual bool previewKey(const QKeyEvent *event) noexcept;
+    // must not see it. The form calls it guarded: an error leaving it is
+    // reported under the form's handler name "PreviewKey", and the key goes
+    // on as one the form did not answer.
+    virtual bool previewKey(const QKeyEvent *event);
 
 private:
     friend class ControlsCollection;
     void adopt(Control *control, const QString &name, int index);
+    bool previewKeyGuarded(const QKeyEvent *event);
     void watchKeys(Control *control);
     void openMenu(QMenu *menu, QPoint at);
     Control *tabStop(bool first) const;

@@ -2,9 +2,9 @@
 
 #include "platform/controls/announcements.h"
 #include "platform/core/errors.h"
-#include "platform/windows/loadedwindows.h"
 #include "platform/core/members.h"
 #include "platform/display/scale.h"
+#include "platform/windows/loadedwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,11 +72,6 @@ QString MdiFrame::Name() const
 QString MdiFrame::handlerName(const char *event) const
 {
     return QStringLiteral("%1_%2").arg(Name(), QLatin1String(event));
-}
-
-void MdiFrame::setWorkspace(QWidget *centre)
-{
-    setCentralWidget(centre);
 }
 
 QRect MdiFrame::normalClientArea() const

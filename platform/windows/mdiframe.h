@@ -42,6 +42,9 @@ public:
     // frame's notifications: the frame's name and the notification's.
     QString handlerName(const char *event) const;
 
+    // The area that holds the child windows. It fills the frame's client
+    // area (its central widget) unless the program set a central widget
+    // that holds it somewhere within.
     QMdiArea *mdiArea() const { return m_area; }
     // FormHost
     void focusOutside(bool forward) override;
@@ -57,9 +60,6 @@ signals:
     void Load();
 
 protected:
-    // The frame's client area, holding mdiArea() somewhere within it; by
-    // default the area alone fills the client area.
-    void setWorkspace(QWidget *centre);
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

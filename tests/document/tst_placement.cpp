@@ -3,11 +3,11 @@
 
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
-#include "platform/core/errors.h"
-#include "platform/windows/form.h"
-#include "platform/core/members.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/windows/form.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,11 +1,11 @@
 #include "screenpixels.h"
 
 #include "platform/controls/commandbutton.h"
-#include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
 
 #include <QAction>
 #include <QApplication>

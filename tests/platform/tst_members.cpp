@@ -1,10 +1,10 @@
 #include "fails.h"
 
-#include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/controls/label.h"
-#include "platform/core/members.h"
 #include "platform/controls/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/windows/form.h"
 
 #include <QTest>
 #include <memory>

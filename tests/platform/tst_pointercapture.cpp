@@ -1,10 +1,10 @@
 #include "errorsink.h"
 #include "input.h"
 
-#include "platform/windows/form.h"
-#include "platform/windows/mdiframe.h"
 #include "platform/controls/picturebox.h"
 #include "platform/input/pointercapture.h"
+#include "platform/windows/form.h"
+#include "platform/windows/mdiframe.h"
 #include "platform/windows/toolbox.h"
 
 #include <QApplication>
