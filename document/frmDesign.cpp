@@ -15,6 +15,7 @@
 #include "sizer/geometry.h"
 
 #include <QFont>
+#include <QUndoStack>
 
 using namespace platform;
 
@@ -30,6 +31,7 @@ void placeAt(Control *control, float left, float top, bool visible)
 
 frmDesign::frmDesign(QWidget *parent)
     : Form(parent)
+    , m_history(new QUndoStack(this))
 {
     setTag(QStringLiteral("doc"));
     // Its caption stays empty; screen readers still tell one from another.
@@ -82,6 +84,11 @@ void frmDesign::Form_Load()
                 if (ctl)
                     showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
             }));
+    connect(m_sizer.get(), &CControlSizer::boundsApplied, this,
+            guarded(handlerName("BoundsApplied"),
+                    [this](Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture) {
+                        recordBounds(ctl, before, gesture);
+                    }));
     DrawGrid();
     Screen::setMousePointer(0);
 }
@@ -109,6 +116,8 @@ void frmDesign::DrawGrid()
 void frmDesign::Form_Unload()
 {
     setTag(QStringLiteral("unload"));
+    // Its history goes with it, before the widget does.
+    m_history->clear();
     bool anyOpen = false;
     for (QWidget *window : Forms()) {
         if (getMember(window, "Tag").toString() == QLatin1String("doc"))

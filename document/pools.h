@@ -17,13 +17,15 @@ struct Pool {
     const char *clearedProperty;
     // What a screen reader calls a member, before its index.
     const char *spokenName;
+    // What the Undo and Redo entries call a control of the pool.
+    const char *stepName;
 };
 
 inline constexpr std::array<Pool, 4> table = {{
-    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box"},
-    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button"},
-    {"text", "Text", &frmDesign::TextCount, "Caption", "Label"},
-    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture"},
+    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box", "Text Box"},
+    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button", "Button"},
+    {"text", "Text", &frmDesign::TextCount, "Caption", "Label", "Label"},
+    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture", "Picture"},
 }};
 
 // The pool a lower-case toolbox key places from, or none.

@@ -70,9 +70,9 @@ void frmDesign::bindPoolMember(Control *member)
         showReadout(member->Left(), member->Top(), member->Height(), member->Width());
     }));
     if (pool == QLatin1String("Button")) {
-        connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [member](int keyAscii) {
+        connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [this, member](int keyAscii) {
             if (keyAscii == fullStop)
-                member->setVisible(false);
+                hideByFullStop(member);
         }));
     }
 }

@@ -29,7 +29,10 @@ void CControlSizer::bind(handles::Id id, PictureBox *handle)
                 observed([&] { handleMouseMove(id, x, y); });
             }));
     connect(handle, &Control::MouseUp, this,
-            guarded(handle->handlerName("MouseUp"), [this] { observed([&] { handleMouseUp(); }); }));
+            guarded(handle->handlerName("MouseUp"), [this] {
+                observed([&] { handleMouseUp(); });
+                reportApplied();
+            }));
     connect(handle, &PictureBox::Paint, this,
             guarded(handle->handlerName("Paint"), [this, handle] { PaintHandle(handle); }));
 }
