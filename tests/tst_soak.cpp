@@ -192,8 +192,11 @@ private:
         input::key(m_editor.main(), key, modifiers, text);
     }
 
+    // A move with a button held over the menu bar opens the menu under it
+    // again, as a drag along the bar does.
     void moveTo(QPoint p)
     {
+        answerMenu();
         m_last = windowPoint(p);
         QTest::mouseMove(mainWindow(), m_last);
     }
@@ -644,8 +647,9 @@ private:
             return QStringLiteral("the context menu did not close when answered");
         if (!m_storeFailure.isEmpty())
             return QStringLiteral("SaveControls failed on a working store: ") + m_storeFailure;
-        if (QApplication::activePopupWidget())
-            return QStringLiteral("a popup menu is still open");
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return QStringLiteral("a popup menu is still open: \"%1\"")
+                .arg(qobject_cast<QMenu *>(popup) ? static_cast<QMenu *>(popup)->title() : popup->windowTitle());
         if (!m_historyFault.isEmpty())
             return m_historyFault;
 
