@@ -57,6 +57,8 @@ public:
     void standAgain(platform::Control *member, const history::MemberPlace &place);
     // Shows a member that a placement took, selected and in front.
     void showPlaced(platform::Control *member, const ControlBounds &bounds);
+    // Clears a member's caption, text or picture.
+    void clearContent(platform::Control *member);
     // Clears and hides member 0, or takes a later member out of the document.
     void removeMember(platform::Control *member);
     // The control a step leaves selected, with the readout a click gives.

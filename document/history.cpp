@@ -48,6 +48,14 @@ const QString &poolText(Verb verb, ControlKey member)
     return texts[size_t(verb)][size_t(member.pool)];
 }
 
+// An empty caption or text, or no picture: what a deletion leaves anyway.
+bool isEmptyContent(const QVariant &content)
+{
+    if (content.canConvert<TiledImage>() && content.metaType() == QMetaType::fromType<TiledImage>())
+        return content.value<TiledImage>().isNull();
+    return content.isNull() || (content.metaType() == QMetaType::fromType<QString>() && content.toString().isEmpty());
+}
+
 bool isNudge(CControlSizer::Gesture gesture)
 {
     return gesture != CControlSizer::Gesture::Drag;
@@ -109,9 +117,9 @@ void BoundsStep::forth()
 }
 
 PlaceStep::PlaceStep(frmDesign *doc, ControlKey member, int16_t counterBefore, int16_t counterAfter,
-                     ControlKey selectedBefore, const MemberPlace &before, const ControlBounds &after)
+                     ControlKey selectedBefore, const MemberPlace *before, const ControlBounds &after)
     : Step(doc, poolText(Verb::Place, member))
-    , m_before(before)
+    , m_before(before ? std::make_unique<const MemberPlace>(*before) : nullptr)
     , m_after(after)
     , m_member(member)
     , m_selectedBefore(selectedBefore)
@@ -124,8 +132,8 @@ void PlaceStep::back()
 {
     doc()->counterOf(m_member) = m_counterBefore;
     if (Control *c = doc()->controlAt(m_member)) {
-        if (m_member.index == 0)
-            doc()->standAgain(c, m_before);
+        if (m_before)
+            doc()->standAgain(c, *m_before);
         else
             doc()->removeMember(c);
     }
@@ -135,17 +143,17 @@ void PlaceStep::back()
 void PlaceStep::forth()
 {
     doc()->counterOf(m_member) = m_counterAfter;
-    Control *c = m_member.index == 0 ? doc()->controlAt(m_member) : doc()->loadMember(m_member);
+    Control *c = m_before ? doc()->controlAt(m_member) : doc()->loadMember(m_member);
     if (c)
         doc()->showPlaced(c, m_after);
     doc()->showSelection(m_member);
 }
 
 DeleteStep::DeleteStep(frmDesign *doc, ControlKey member, int16_t counterBefore, int16_t counterAfter,
-                       const MemberPlace &before, QVariant cleared)
+                       const MemberPlace &before, const QVariant &cleared)
     : Step(doc, poolText(Verb::Delete, member))
     , m_before(before)
-    , m_cleared(std::move(cleared))
+    , m_cleared(isEmptyContent(cleared) ? nullptr : std::make_unique<const QVariant>(cleared))
     , m_member(member)
     , m_counterBefore(counterBefore)
     , m_counterAfter(counterAfter)
@@ -157,7 +165,10 @@ void DeleteStep::back()
     doc()->counterOf(m_member) = m_counterBefore;
     Control *c = m_member.index == 0 ? doc()->controlAt(m_member) : doc()->loadMember(m_member);
     if (c) {
-        step([&] { setMember(c, pools::table[size_t(m_member.pool)].clearedProperty, m_cleared); });
+        if (m_cleared)
+            step([&] { setMember(c, pools::table[size_t(m_member.pool)].clearedProperty, *m_cleared); });
+        else
+            doc()->clearContent(c);
         doc()->standAgain(c, m_before);
     }
     doc()->showSelection(m_member);
@@ -273,19 +284,24 @@ void frmDesign::showPlaced(Control *member, const ControlBounds &bounds)
     member->setVisible(true);
 }
 
+void frmDesign::clearContent(Control *member)
+{
+    step([&] {
+        if (const pools::Pool *pool = pools::byName(member->Name().toLower())) {
+            const char *property = pool->clearedProperty;
+            if (qstrcmp(property, "Picture") == 0)
+                setMember(member, property, QVariant::fromValue(LoadPicture()));
+            else
+                setMember(member, property, QString());
+        }
+    });
+}
+
 void frmDesign::removeMember(Control *member)
 {
     step([&] { m_sizer->HideHandles(); });
     if (stepCondition([&] { return member->Index() == 0; })) {
-        step([&] {
-            if (const pools::Pool *pool = pools::byName(member->Name().toLower())) {
-                const char *property = pool->clearedProperty;
-                if (qstrcmp(property, "Picture") == 0)
-                    setMember(member, property, QVariant::fromValue(LoadPicture()));
-                else
-                    setMember(member, property, QString());
-            }
-        });
+        clearContent(member);
         step([&] { member->setVisible(false); });
     } else {
         step([&] { Controls().Remove(member->Name(), member->Index()); });

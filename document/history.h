@@ -5,6 +5,7 @@
 #include <QUndoCommand>
 #include <QVariant>
 #include <cstdint>
+#include <memory>
 
 class frmDesign;
 
@@ -76,14 +77,16 @@ private:
 // and shown, or member 0 brought to the middle.
 class PlaceStep final : public Step {
 public:
+    // `before` is where member 0 stood, which a placement takes where it is;
+    // none for a member that the placement made.
     PlaceStep(frmDesign *doc, ControlKey member, int16_t counterBefore, int16_t counterAfter, ControlKey selectedBefore,
-              const MemberPlace &before, const ControlBounds &after);
+              const MemberPlace *before, const ControlBounds &after);
 
 private:
     void back() override;
     void forth() override;
 
-    MemberPlace m_before; // for member 0, which stood somewhere already
+    std::unique_ptr<const MemberPlace> m_before;
     ControlBounds m_after;
     ControlKey m_member;
     ControlKey m_selectedBefore;
@@ -95,16 +98,17 @@ private:
 // a later member taken out.
 class DeleteStep final : public Step {
 public:
+    // `cleared` is the caption, text or picture that the deletion cleared or
+    // took along; an empty one is not kept.
     DeleteStep(frmDesign *doc, ControlKey member, int16_t counterBefore, int16_t counterAfter, const MemberPlace &before,
-               QVariant cleared);
+               const QVariant &cleared);
 
 private:
     void back() override;
     void forth() override;
 
     MemberPlace m_before;
-    // The caption, text or picture that the deletion cleared or took along.
-    QVariant m_cleared;
+    std::unique_ptr<const QVariant> m_cleared;
     ControlKey m_member;
     int16_t m_counterBefore;
     int16_t m_counterAfter;

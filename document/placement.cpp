@@ -8,6 +8,8 @@
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
+#include <optional>
+
 using namespace platform;
 
 void frmDesign::addControl(const QString &ctlType)
@@ -20,7 +22,7 @@ void frmDesign::addControl(const QString &ctlType)
     const pools::Pool *pool = pools::byKey(key);
     const history::ControlKey selectedBefore = keyOf(selectedControl());
     int16_t counterBefore = 0;
-    history::MemberPlace before;
+    std::optional<history::MemberPlace> before;
     if (pool) {
         int16_t &counter = this->*pool->counter;
         counterBefore = counter;
@@ -53,8 +55,8 @@ void frmDesign::addControl(const QString &ctlType)
     step([&] { must(ctl)->setVisible(true); });
     const history::ControlKey placed = keyOf(ctl);
     if (placed.names()) {
-        m_history->push(new history::PlaceStep(this, placed, counterBefore, counterOf(placed), selectedBefore, before,
-                                              ControlBounds::of(ctl)));
+        m_history->push(new history::PlaceStep(this, placed, counterBefore, counterOf(placed), selectedBefore,
+                                              before ? &*before : nullptr, ControlBounds::of(ctl)));
     }
 }
 
@@ -99,6 +101,6 @@ void frmDesign::DeleteCtrl()
     });
     removeMember(ctl);
     if (member.names() && member.pool != history::ControlKey::handles)
-        m_history->push(new history::DeleteStep(this, member, counterBefore, counterOf(member), before, std::move(cleared)));
+        m_history->push(new history::DeleteStep(this, member, counterBefore, counterOf(member), before, cleared));
     step([&] { showSelectionReadout(); });
 }

@@ -1,6 +1,7 @@
 #include "figures.h"
 #include "session.h"
 
+#include "../common/causes.h"
 #include "../common/stats.h"
 #include "document/frmDesign.h"
 #include "platform/picturebox.h"
@@ -29,23 +30,21 @@ size_t heapInUse()
 }
 
 // What a history of `steps` steps of one document holds on the heap, made
-// by `take`, which adds `perCall` steps each time.
-double historyBytes(EditorSession &session, int steps, int perCall, const std::function<void(frmDesign *)> &take)
+// by `take`: the heap that clearing the history gives back.
+double historyBytes(EditorSession &session, int steps, const std::function<void(frmDesign *)> &take)
 {
     frmDesign *doc = session.newDocument();
     doc->addControl(QStringLiteral("Button"));
     session.settle();
-    take(doc); // whatever is made once, before the count
-    session.settle();
-    const int first = doc->history()->count();
-    const size_t before = heapInUse();
-    while (doc->history()->count() - first < steps)
+    while (doc->history()->count() < steps)
         take(doc);
-    const double bytes = double(heapInUse()) - double(before);
-    const int made = doc->history()->count() - first;
+    const int made = doc->history()->count();
+    const size_t held = heapInUse();
+    doc->history()->clear();
+    const double bytes = double(held) - double(heapInUse());
     doc->Unload();
     session.settle();
-    return bytes * steps / made / perCall * perCall;
+    return bytes * steps / made;
 }
 
 void memory(EditorSession &session)
@@ -55,22 +54,22 @@ void memory(EditorSession &session)
     // Nudges by two kinds of key in turn, so that none merge: each is a step
     // of new bounds, as a drag's release gives.
     bool resize = false;
-    const double bounds = historyBytes(session, steps, 1, [&resize](frmDesign *doc) {
+    const double bounds = historyBytes(session, steps, [&resize](frmDesign *doc) {
         resize = !resize;
         doc->Sizer()->Nudge(resize ? 1 : -1, 0, resize, false);
     });
     // Placements and deletions in turn: the member made goes again, so what
     // stays is the history.
-    const double members = historyBytes(session, steps, 2, [](frmDesign *doc) {
+    const double members = historyBytes(session, steps, [](frmDesign *doc) {
         doc->addControl(QStringLiteral("Button"));
         doc->DeleteCtrl();
     });
     auto row = [&](const std::string &what, double bytes) {
         bench::Summary s;
-        s.median = s.min = s.max = bytes / (1024 * 1024);
+        s.median = s.min = s.max = bytes / 1e6;
         s.count = 1;
-        bench::printRow("history of 10,000 " + what, s, "MiB", 2.0, display,
-                        std::to_string(int(bytes / steps)) + " bytes a step, heap in use before and after");
+        bench::printRow("history of 10,000 " + what, s, "MB", 2.0, display,
+                        std::to_string(int(bytes / steps)) + " bytes a step: the heap that clearing it gives back");
     };
     row("new-bounds steps", bounds);
     row("placement and deletion steps", members);
@@ -179,8 +178,9 @@ void costs(EditorSession &session, int controls, int rounds)
         const bench::Summary action = bench::summarise(samples[0]);
         const std::string note = "ratio of medians (of mins, of maxes) against the " + std::string(kind.name) + ", "
             + std::to_string(int(action.median)) + " us, taking turns";
+        const bool showsHandles = std::string(kind.name) == "deletion";
         bench::printRow(std::string("undo/") + kind.name + ", " + n, bench::ratioOf(bench::summarise(samples[1]), action),
-                        "x", 1.5, display, note);
+                        "x", 1.5, display, note, showsHandles ? bench::causes::handlesShownAgain : "");
         bench::printRow(std::string("redo/") + kind.name + ", " + n, bench::ratioOf(bench::summarise(samples[2]), action),
                         "x", 1.5, display, note);
     }
@@ -195,7 +195,8 @@ namespace figures {
 void history(int rounds)
 {
     EditorSession session;
-    memory(session);
+    if (!qEnvironmentVariableIsSet("OXBEAM_HISTORY_COSTS_ONLY"))
+        memory(session);
     costs(session, 1, rounds);
     costs(session, 1000, rounds);
 }
