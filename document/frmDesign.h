@@ -59,6 +59,8 @@ public:
     void showPlaced(platform::Control *member, const ControlBounds &bounds);
     // Clears a member's caption, text or picture.
     void clearContent(platform::Control *member);
+    // Takes a member that placement made out of the document.
+    void takeOut(platform::Control *member);
     // Clears and hides member 0, or takes a later member out of the document.
     void removeMember(platform::Control *member);
     // The control a step leaves selected, with the readout a click gives.

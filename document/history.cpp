@@ -135,7 +135,7 @@ void PlaceStep::back()
         if (m_before)
             doc()->standAgain(c, *m_before);
         else
-            doc()->removeMember(c);
+            doc()->takeOut(c);
     }
     doc()->showSelection(m_selectedBefore);
 }
@@ -306,6 +306,13 @@ void frmDesign::removeMember(Control *member)
     } else {
         step([&] { Controls().Remove(member->Name(), member->Index()); });
     }
+}
+
+// The handles stay up for the selection that follows: Qt's show of each of
+// them again would look for the widget under the pointer.
+void frmDesign::takeOut(Control *member)
+{
+    step([&] { Controls().Remove(member->Name(), member->Index()); });
 }
 
 void frmDesign::showSelection(ControlKey key)
