@@ -3,9 +3,9 @@
 #include "controlbounds.h"
 #include "edgerect.h"
 #include "handles.h"
-#include "platform/control.h"
-#include "platform/form.h"
-#include "platform/picturebox.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
+#include "platform/windows/form.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/control.h"
+#include "platform/controls/control.h"
 
 // A control's four bounds exactly as it holds them, in its parent's units.
 struct ControlBounds {

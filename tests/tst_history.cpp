@@ -3,9 +3,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/toolbox.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/windows/toolbox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -4,8 +4,8 @@
 #include "../common/causes.h"
 #include "../common/stats.h"
 #include "document/frmDesign.h"
-#include "platform/picturebox.h"
-#include "platform/toolbox.h"
+#include "platform/controls/picturebox.h"
+#include "platform/windows/toolbox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -3,7 +3,7 @@
 #include "selection.h"
 
 #include "document/frmDesign.h"
-#include "platform/tiledimage.h"
+#include "platform/painting/tiledimage.h"
 
 using namespace platform;
 
