@@ -103,20 +103,9 @@ QPoint inWindow(const QWidget *widget, QPoint local)
     return widget->mapTo(widget->window(), local);
 }
 
-frmDesign *layOut(EditorSession &session, int controls)
-{
-    frmDesign *doc = session.newDocument();
-    session.maximise(doc);
-    for (int i = 0; i < controls; ++i)
-        doc->addControl(QStringLiteral("Button"));
-    spreadOut(doc);
-    session.settle();
-    return doc;
-}
-
 void costs(EditorSession &session, int controls, int rounds)
 {
-    frmDesign *doc = layOut(session, controls);
+    frmDesign *doc = layOutButtons(session, controls);
     mfrmMain *main = session.main();
     QToolButton *buttonItem = nullptr;
     for (const Toolbox::Item *item : main->lstToolbox()->allItems()) {
