@@ -51,7 +51,7 @@ const QString &poolText(Verb verb, ControlKey member)
 // An empty caption or text, or no picture: what a deletion leaves anyway.
 bool isEmptyContent(const QVariant &content)
 {
-    if (content.canConvert<TiledImage>() && content.metaType() == QMetaType::fromType<TiledImage>())
+    if (content.metaType() == QMetaType::fromType<TiledImage>())
         return content.value<TiledImage>().isNull();
     return content.isNull() || (content.metaType() == QMetaType::fromType<QString>() && content.toString().isEmpty());
 }
