@@ -167,9 +167,9 @@ void costs(EditorSession &session, int controls, int rounds)
         const bench::Summary action = bench::summarise(samples[0]);
         const std::string note = "ratio of medians (of mins, of maxes) against the " + std::string(kind.name) + ", "
             + std::to_string(int(action.median)) + " us, taking turns";
-        const bool showsHandles = std::string(kind.name) == "deletion";
+        const bool showsAgain = std::string(kind.name) == "deletion" || std::string(kind.name) == "full stop";
         bench::printRow(std::string("undo/") + kind.name + ", " + n, bench::ratioOf(bench::summarise(samples[1]), action),
-                        "x", 1.5, display, note, showsHandles ? bench::causes::handlesShownAgain : "");
+                        "x", 1.5, display, note, showsAgain ? bench::causes::shownAgain : "");
         bench::printRow(std::string("redo/") + kind.name + ", " + n, bench::ratioOf(bench::summarise(samples[2]), action),
                         "x", 1.5, display, note);
     }
