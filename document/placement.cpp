@@ -8,6 +8,8 @@
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
+#include <optional>
+
 using namespace platform;
 
 void frmDesign::addControl(const QString &ctlType)
@@ -17,13 +19,19 @@ void frmDesign::addControl(const QString &ctlType)
         return;
 
     Control *ctl = nullptr;
-    if (const pools::Pool *pool = pools::byKey(key)) {
+    const pools::Pool *pool = pools::byKey(key);
+    const history::ControlKey selectedBefore = keyOf(selectedControl());
+    int16_t counterBefore = 0;
+    std::optional<history::MemberPlace> before;
+    if (pool) {
         int16_t &counter = this->*pool->counter;
+        counterBefore = counter;
         const QString name = QLatin1String(pool->name);
         int taken = counter;
         step([&] {
             if (counter == 0) {
                 ctl = Member(name, 0);
+                before = placeOf(ctl);
                 return;
             }
             // A placement always brings a new control: when the counter's
@@ -45,6 +53,11 @@ void frmDesign::addControl(const QString &ctlType)
     step([&] { m_sizer->AttachControl(ctl); });
     step([&] { bringToFront(must(ctl)); });
     step([&] { must(ctl)->setVisible(true); });
+    const history::ControlKey placed = keyOf(ctl);
+    if (placed.names()) {
+        m_history->push(new history::PlaceStep(this, placed, counterBefore, counterOf(placed), selectedBefore,
+                                              before ? &*before : nullptr, ControlBounds::of(ctl)));
+    }
 }
 
 // A placed control comes in front of the document's other controls, so that
@@ -73,28 +86,21 @@ void frmDesign::DeleteCtrl()
     if (!ctl)
         return;
     ++m_deletions;
-    const QString name = ctl->Name();
+    const history::ControlKey member = keyOf(ctl);
+    const history::MemberPlace before = placeOf(ctl);
+    QVariant cleared;
+    int16_t counterBefore = 0;
     step([&] {
-        if (const pools::Pool *pool = pools::byName(name.toLower())) {
+        if (const pools::Pool *pool = pools::byName(ctl->Name().toLower())) {
+            cleared = getMember(ctl, pool->clearedProperty);
             int16_t &counter = this->*pool->counter;
+            counterBefore = counter;
             if (counter > 0)
                 counter = decremented(counter);
         }
     });
-    step([&] { m_sizer->HideHandles(); });
-    if (stepCondition([&] { return ctl->Index() == 0; })) {
-        step([&] {
-            if (const pools::Pool *pool = pools::byName(ctl->Name().toLower())) {
-                const char *property = pool->clearedProperty;
-                if (qstrcmp(property, "Picture") == 0)
-                    setMember(ctl, property, QVariant::fromValue(LoadPicture()));
-                else
-                    setMember(ctl, property, QString());
-            }
-        });
-        step([&] { ctl->setVisible(false); });
-    } else {
-        step([&] { Controls().Remove(ctl->Name(), ctl->Index()); });
-    }
+    removeMember(ctl);
+    if (member.names() && member.pool != history::ControlKey::handles)
+        m_history->push(new history::DeleteStep(this, member, counterBefore, counterOf(member), before, cleared));
     step([&] { showSelectionReadout(); });
 }

@@ -18,7 +18,9 @@ startupRuns=15
 memoryRuns=5
 dragRounds=9
 dragMoves=40
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; }
+historyRounds=40
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; }
+export OXBEAM_HISTORY_ROUNDS=$historyRounds
 
 out=$(mktemp -d)
 trap 'oxbeam_stop_xvfb; rm -rf "$out"' EXIT
