@@ -1,4 +1,4 @@
-#include "platform/displaysetup.h"
+#include "platform/display/displaysetup.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 

@@ -1,8 +1,8 @@
 #include "frmDesign.h"
 
-#include "platform/control.h"
-#include "platform/controlaccessible.h"
-#include "platform/errors.h"
+#include "platform/controls/control.h"
+#include "platform/accessible/controlaccessible.h"
+#include "platform/core/errors.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 

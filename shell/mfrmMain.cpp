@@ -2,12 +2,12 @@
 
 #include "appicon.h"
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/label.h"
-#include "platform/members.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
-#include "platform/syscolors.h"
+#include "platform/core/errors.h"
+#include "platform/controls/label.h"
+#include "platform/core/members.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
+#include "platform/display/syscolors.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "CControlSizer.h"
 
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
-#include "platform/syscolors.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/core/numbers.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/syscolors.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "CControlSizer.h"
 
 #include "geometry.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,11 +1,11 @@
 #include "CControlSizer.h"
 
 #include "geometry.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
+#include "platform/controls/picturebox.h"
 
 using namespace platform;
 

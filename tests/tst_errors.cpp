@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
 #include "shell/mfrmMain.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/control.h"
-#include "platform/picturebox.h"
-#include "platform/syscolors.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/syscolors.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

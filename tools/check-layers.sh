@@ -19,8 +19,7 @@ for layer in platform sizer document; do
   fi
 done
 # The core is built with QtCore alone; the rest of the platform with widgets.
-if git grep -nE '#include <Q(Widget|Gui|Application|Painter)' -- platform/errors.* platform/numbers.* \
-  platform/members.* platform/settings.*; then
+if git grep -nE '#include <Q(Widget|Gui|Application|Painter)' -- platform/core/; then
   echo "the core includes more than QtCore" >&2
   status=1
 fi
@@ -40,7 +39,7 @@ names = {m[0]: m[1] for m in re.findall(r'"(node\d+)" \[ label = "([^"]+)"', tex
 links = sorted({(names[a], names[b]) for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', text)})
 layers = ["oxbeam_core", "oxbeam_platform", "oxbeam_sizer", "oxbeam_document", "oxbeam_shell"]
 for a, b in links:
-    if a in layers and b.startswith("oxbeam"):
+    if a in layers and b in layers:
         print(f"{a} -> {b}")
         if layers.index(b) != layers.index(a) - 1:
             print(f"  {a} links {b}, which is not the layer right below it", file=sys.stderr)

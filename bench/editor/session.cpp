@@ -1,7 +1,7 @@
 #include "session.h"
 
 #include "document/frmDesign.h"
-#include "platform/settings.h"
+#include "platform/core/settings.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,6 +1,6 @@
 #include "bench/paintstamps.h"
 #include "dragreference.h"
-#include "platform/displaysetup.h"
+#include "platform/display/displaysetup.h"
 #include "referencewindow.h"
 
 #include <QApplication>

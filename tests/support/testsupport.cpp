@@ -1,9 +1,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/canvas.h"
-#include "platform/errors.h"
-#include "platform/lengths.h"
+#include "platform/painting/canvas.h"
+#include "platform/core/errors.h"
+#include "platform/display/lengths.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
