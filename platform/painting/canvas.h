@@ -78,7 +78,9 @@ private:
     int m_drawMode = 13;
     bool m_autoRedraw = false;
     bool m_updatePending = false;
-    TiledImage m_image;
+    // Compacted when it is read, so that the copy handed out shares its
+    // tiles' list instead of detaching a list of its own.
+    mutable TiledImage m_image;
     TiledImage m_picture;
     QPainter *m_painter = nullptr;
     std::function<void(const QRegion &)> m_inverter;
@@ -90,6 +92,10 @@ public:
     virtual ~Drawable() = default;
     virtual Canvas &canvas() = 0;
     const Canvas &canvas() const { return const_cast<Drawable *>(this)->canvas(); }
+    // What shows under the drawable's controls in `exposed` (its own pixels):
+    // its background, border and picture or persistent image, without what
+    // its paint handler draws.
+    virtual void paintGround(QPainter &painter, const QRect &exposed) const = 0;
 };
 
 } // namespace platform

@@ -271,11 +271,11 @@ bool Form::event(QEvent *event)
 
 Control *Form::findMember(const QString &name, int index) const
 {
-    const auto array = m_arrays.constFind(name.toCaseFolded());
-    if (array == m_arrays.cend())
+    const auto array = m_arrays.find(name.toCaseFolded());
+    if (array == m_arrays.end())
         return nullptr;
-    const auto member = array->find(index);
-    return member == array->end() ? nullptr : member->second;
+    const auto member = array->second.find(index);
+    return member == array->second.end() ? nullptr : member->second;
 }
 
 bool Form::hasMember(const QString &name, int index) const
@@ -294,13 +294,13 @@ Control *Form::LoadMember(const QString &name, int index)
 {
     if (index < 0 || index > 32767)
         fail(QStringLiteral("%1(%2) is out of range: an index runs from 0 to 32767").arg(name).arg(index));
-    const auto array = m_arrays.constFind(name.toCaseFolded());
-    if (array == m_arrays.cend() || array->empty())
+    const auto array = m_arrays.find(name.toCaseFolded());
+    if (array == m_arrays.end() || array->second.empty())
         fail(QStringLiteral("\"%1\" is not a control array").arg(name));
-    if (array->count(index))
+    if (array->second.count(index))
         fail(QStringLiteral("%1(%2) is loaded already").arg(name).arg(index));
     // Members made here share their name's text with the lowest one.
-    Control *lowest = array->begin()->second;
+    Control *lowest = array->second.begin()->second;
 
     Control *member = createControl(lowest->metaObject(), this);
     const QMetaObject *meta = lowest->metaObject();
@@ -361,7 +361,7 @@ void Form::takeOut(Control *control)
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
     if (control->isArrayMember()) {
         const auto array = m_arrays.find(control->Name().toCaseFolded());
-        if (array != m_arrays.end() && array->erase(control->Index()) && array->empty())
+        if (array != m_arrays.end() && array->second.erase(control->Index()) && array->second.empty())
             m_arrays.erase(array);
     }
     PointerCapture::release(control);
@@ -374,11 +374,13 @@ void Form::paintEvent(QPaintEvent *event)
     // Band by band: the outline of a drag exposes a thin ring, and painting
     // its bounding rect would cost the area inside it as well.
     QPainter painter(this);
-    const QColor background = palette().color(QPalette::Window);
-    forEachBand(event->region(), [&](const QRect &exposed) {
-        painter.fillRect(exposed, background);
-        m_canvas.paintContent(painter, exposed);
-    });
+    forEachBand(event->region(), [&](const QRect &exposed) { paintGround(painter, exposed); });
+}
+
+void Form::paintGround(QPainter &painter, const QRect &exposed) const
+{
+    painter.fillRect(exposed, palette().color(QPalette::Window));
+    m_canvas.paintContent(painter, exposed);
 }
 
 void Form::resizeEvent(QResizeEvent *)

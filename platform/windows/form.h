@@ -4,7 +4,6 @@
 #include "platform/windows/controlscollection.h"
 #include "platform/input/pointercapture.h"
 
-#include <QHash>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -114,6 +113,7 @@ public:
 
     Canvas &canvas() override { return m_canvas; }
     using Drawable::canvas;
+    void paintGround(QPainter &painter, const QRect &exposed) const override;
 
     QMdiSubWindow *subWindow() const { return m_window; }
 
@@ -175,7 +175,7 @@ private:
     // The members of each control array by index, under the array's name
     // case-folded: placement asks for them in pools of thousands. A name and
     // index are set before a control joins and never change after.
-    QHash<QString, std::map<int, Control *>> m_arrays;
+    std::map<QString, std::map<int, Control *>> m_arrays;
     QPointer<QMdiSubWindow> m_window;
     InvertLayer *m_invertLayer;
     float m_left = 0;
