@@ -1,7 +1,10 @@
 #include "appicon.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -25,7 +28,35 @@ QPixmap drawn(int side)
     return pixmap;
 }
 
+// Waits for the window's first paint; the icon follows once the frame it is
+// part of has gone to the screen.
+class FirstFrame : public QObject {
+public:
+    explicit FirstFrame(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            auto *window = static_cast<QWidget *>(watched);
+            QTimer::singleShot(0, window, [window] { window->setWindowIcon(appIcon()); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void setAppIconAfterFirstFrame(QWidget *window)
+{
+    new FirstFrame(window);
+}
 
 QIcon appIcon()
 {

@@ -38,7 +38,7 @@ mfrmMain::mfrmMain()
     , m_lstToolbox(new Toolbox)
 {
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
-    setWindowIcon(appIcon());
+    setAppIconAfterFirstFrame(this);
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     setNormalClientArea(QRectF(165, 780, 9435, 4605));
 
