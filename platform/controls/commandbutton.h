@@ -19,7 +19,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
     QAccessible::Role kindRole() const override { return QAccessible::Button; }
 
 private:

@@ -17,8 +17,6 @@ PictureBox::PictureBox(QWidget *parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(2, 2, 2, 2);
-    // It paints every pixel of itself, so Qt need not repaint what is under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureBox::setBackColor(const QColor &colour)
@@ -37,26 +35,6 @@ void PictureBox::setBorderStyle(int style)
     update();
 }
 
-void PictureBox::paintGround(QPainter &painter, const QRect &exposed) const
-{
-    // The whole box, so that nothing from the form shows between the
-    // border's lines.
-    painter.fillRect(exposed, m_backColor);
-    if (m_borderStyle == 1) {
-        QStyleOptionFrame frame;
-        frame.initFrom(this);
-        frame.lineWidth = 2;
-        frame.state |= QStyle::State_Sunken;
-        style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
-    }
-    const QRect client = contentsRect();
-    painter.save();
-    painter.setClipRect(client & exposed, Qt::IntersectClip);
-    painter.translate(client.topLeft());
-    m_canvas.paintContent(painter, exposed.translated(-client.topLeft()));
-    painter.restore();
-}
-
 void PictureBox::Line(float x1, float y1, float x2, float y2, QColor colour, bool box)
 {
     m_canvas.line(x1, y1, x2, y2, colour, box);
@@ -65,10 +43,21 @@ void PictureBox::Line(float x1, float y1, float x2, float y2, QColor colour, boo
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    paintGround(painter, event->rect());
     const QRect client = contentsRect();
+    // The whole box, so that nothing from the form shows between the
+    // border's lines.
+    painter.fillRect(rect(), m_backColor);
+    if (m_borderStyle == 1) {
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.lineWidth = 2;
+        frame.state |= QStyle::State_Sunken;
+        style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+    }
     painter.setClipRect(client);
     painter.translate(client.topLeft());
+    const QRect exposed = event->rect().translated(-client.topLeft());
+    m_canvas.paintContent(painter, exposed);
     m_canvas.beginPaint(&painter);
     emit Paint();
     m_canvas.endPaint();

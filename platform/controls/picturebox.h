@@ -45,7 +45,6 @@ public:
 
     Canvas &canvas() override { return m_canvas; }
     using Drawable::canvas;
-    void paintGround(QPainter &painter, const QRect &exposed) const override;
 
 signals:
     void Paint();

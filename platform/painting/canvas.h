@@ -92,10 +92,6 @@ public:
     virtual ~Drawable() = default;
     virtual Canvas &canvas() = 0;
     const Canvas &canvas() const { return const_cast<Drawable *>(this)->canvas(); }
-    // What shows under the drawable's controls in `exposed` (its own pixels):
-    // its background, border and picture or persistent image, without what
-    // its paint handler draws.
-    virtual void paintGround(QPainter &painter, const QRect &exposed) const = 0;
 };
 
 } // namespace platform

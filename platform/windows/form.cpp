@@ -374,13 +374,11 @@ void Form::paintEvent(QPaintEvent *event)
     // Band by band: the outline of a drag exposes a thin ring, and painting
     // its bounding rect would cost the area inside it as well.
     QPainter painter(this);
-    forEachBand(event->region(), [&](const QRect &exposed) { paintGround(painter, exposed); });
-}
-
-void Form::paintGround(QPainter &painter, const QRect &exposed) const
-{
-    painter.fillRect(exposed, palette().color(QPalette::Window));
-    m_canvas.paintContent(painter, exposed);
+    const QColor background = palette().color(QPalette::Window);
+    forEachBand(event->region(), [&](const QRect &exposed) {
+        painter.fillRect(exposed, background);
+        m_canvas.paintContent(painter, exposed);
+    });
 }
 
 void Form::resizeEvent(QResizeEvent *)

@@ -113,7 +113,6 @@ public:
 
     Canvas &canvas() override { return m_canvas; }
     using Drawable::canvas;
-    void paintGround(QPainter &painter, const QRect &exposed) const override;
 
     QMdiSubWindow *subWindow() const { return m_window; }
 
