@@ -28,14 +28,15 @@ QPixmap drawn(int side)
     return pixmap;
 }
 
-// Waits for the window's first paint; the icon follows once the frame it is
+// Waits for a widget's first paint; the icon follows once the frame it is
 // part of has gone to the screen.
-class FirstFrame : public QObject {
+class FirstPaint : public QObject {
 public:
-    explicit FirstFrame(QWidget *window)
-        : QObject(window)
+    FirstPaint(QWidget *window, QWidget *shown)
+        : QObject(shown)
+        , m_window(window)
     {
-        window->installEventFilter(this);
+        shown->installEventFilter(this);
     }
 
 protected:
@@ -43,19 +44,22 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            auto *window = static_cast<QWidget *>(watched);
+            QWidget *window = m_window;
             QTimer::singleShot(0, window, [window] { window->setWindowIcon(appIcon()); });
             deleteLater();
         }
         return false;
     }
+
+private:
+    QWidget *m_window;
 };
 
 } // namespace
 
-void setAppIconAfterFirstFrame(QWidget *window)
+void setAppIconAfterFirstPaint(QWidget *window, QWidget *shown)
 {
-    new FirstFrame(window);
+    new FirstPaint(window, shown);
 }
 
 QIcon appIcon()

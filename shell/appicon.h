@@ -7,8 +7,8 @@
 QIcon appIcon();
 
 class QWidget;
-// Gives `window` that icon once it has been drawn for the first time: the
-// first look-up in the icon theme reads the theme's whole index, a ninth of
-// the editor's start-up, and the window manager shows the icon a moment
-// later all the same.
-void setAppIconAfterFirstFrame(QWidget *window);
+// Gives `window` that icon once `shown` has been painted for the first time
+// and that frame has gone to the screen: the first look-up in the icon
+// theme reads the theme's whole index, a ninth of the editor's start-up, and
+// the window manager shows the icon a moment later all the same.
+void setAppIconAfterFirstPaint(QWidget *window, QWidget *shown);

@@ -38,7 +38,6 @@ mfrmMain::mfrmMain()
     , m_lstToolbox(new Toolbox)
 {
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
-    setAppIconAfterFirstFrame(this);
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     setNormalClientArea(QRectF(165, 780, 9435, 4605));
 
@@ -151,7 +150,8 @@ void mfrmMain::buildMenus()
 void mfrmMain::Frame_Load()
 {
     BuildToolbox();
-    openDocument();
+    // The first document is painted in the frame that start-up shows.
+    setAppIconAfterFirstPaint(this, openDocument());
 }
 
 void mfrmMain::BuildToolbox()
