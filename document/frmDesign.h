@@ -66,7 +66,7 @@ protected:
     // too, and past the last or the first one leave the document; the arrow
     // keys nudge the selection; Shift+F10 and the Menu key open the context
     // menu for it; Escape leaves the controls for the document itself.
-    bool previewKey(const QKeyEvent *event) noexcept override;
+    bool previewKey(const QKeyEvent *event) override;
 
 private:
     void Form_Load();
@@ -74,9 +74,9 @@ private:
     void DrawGrid();
     void bindPoolMember(platform::Control *member);
     void showReadout(float left, float top, float height, float width);
+    void showBounds(const platform::Control *ctl);
     void selectFocused();
     void bringToFront(platform::Control *ctl);
-    void openContextMenu();
     void describe(platform::Control *member);
     QList<platform::Control *> placedControls();
     void selectByKeyboard(platform::Control *ctl);

@@ -1,7 +1,7 @@
 #include "frmDesign.h"
 
+#include "platform/controls/announcements.h"
 #include "platform/controls/control.h"
-#include "platform/accessible/controlaccessible.h"
 #include "platform/core/errors.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
@@ -46,7 +46,7 @@ void frmDesign::selectByKeyboard(Control *ctl)
         setFocus(Qt::TabFocusReason);
         announceFocus(ctl);
     }
-    showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
+    showBounds(ctl);
 }
 
 void frmDesign::tabTo(bool next)
@@ -71,7 +71,7 @@ bool frmDesign::enterFocus(bool first)
     return true;
 }
 
-bool frmDesign::previewKey(const QKeyEvent *event) noexcept
+bool frmDesign::previewKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && !(modifiers & ~Qt::ShiftModifier))) {

@@ -2,10 +2,10 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
 #include "platform/core/settings.h"
+#include "platform/windows/form.h"
 
 #include <QCoreApplication>
 
@@ -14,11 +14,6 @@ using namespace platform;
 namespace {
 
 constexpr const char *words[] = {"Left", "Top", "Width", "Height"};
-
-QString applicationTitle()
-{
-    return QCoreApplication::applicationName();
-}
 
 } // namespace
 
@@ -45,7 +40,7 @@ void CControlSizer::SaveControls()
             continue;
         for (const char *word : words) {
             const QString text = singleToStoreText(getMember(control, word).toFloat());
-            SaveSetting(applicationTitle(), form->Name(), storeKey(control, word), text);
+            SaveSetting(QCoreApplication::applicationName(), form->Name(), storeKey(control, word), text);
         }
     }
     session.commit();
@@ -67,7 +62,7 @@ void CControlSizer::LoadControls()
         for (const char *word : words) {
             step([&] {
                 const QString current = singleToStoreText(getMember(control, word).toFloat());
-                setMember(control, word, GetSetting(applicationTitle(), form->Name(), storeKey(control, word), current));
+                setMember(control, word, GetSetting(QCoreApplication::applicationName(), form->Name(), storeKey(control, word), current));
             });
         }
     }

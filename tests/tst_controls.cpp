@@ -4,12 +4,12 @@
 
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
-#include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
-#include "platform/display/screen.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/errors.h"
+#include "platform/display/screen.h"
+#include "platform/windows/form.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

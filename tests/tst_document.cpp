@@ -3,11 +3,11 @@
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
-#include "platform/windows/mdiframe.h"
 #include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
-#include "platform/controls/textbox.h"
+#include "platform/windows/mdiframe.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/frmDesign.h"
 #include "platform/controls/label.h"
-#include "platform/windows/loadedwindows.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/screen.h"
+#include "platform/windows/loadedwindows.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -2,9 +2,9 @@
 
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
-#include "platform/core/members.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/members.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -3,8 +3,8 @@
 #include "document/frmDesign.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
-#include "platform/display/screen.h"
 #include "platform/controls/textbox.h"
+#include "platform/display/screen.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,12 +1,12 @@
 #include "platform/controls/control.h"
 
-#include "platform/painting/canvas.h"
-#include "platform/accessible/controlaccessible.h"
 #include "platform/core/errors.h"
 #include "platform/display/lengths.h"
-#include "platform/core/numbers.h"
 #include "platform/display/scale.h"
 #include "platform/display/screen.h"
+#include "platform/input/inputcodes.h"
+#include "platform/input/pointers.h"
+#include "platform/painting/canvas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,32 +16,6 @@
 
 namespace platform {
 
-int buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int buttonsCode(Qt::MouseButtons buttons)
-{
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0)
-        | (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
 namespace {
 
 // Where a control is laid out in its parent, in pixels: up to the extent of
@@ -50,11 +24,9 @@ namespace {
 // pixels, laid out whole, takes seconds and a vast cache to paint.
 QRect layoutReach(const QWidget *parent)
 {
-    QSize extent(int(Screen::Width() / Screen::TwipsPerPixelX()), int(Screen::Height() / Screen::TwipsPerPixelY()));
+    QSize extent = Screen::pixelSize();
     if (parent)
         extent = extent.expandedTo(parent->size());
-    if (extent.isEmpty())
-        extent = QSize(1920, 1080);
     return QRect(-extent.width(), -extent.height(), 3 * extent.width(), 3 * extent.height());
 }
 
@@ -64,7 +36,6 @@ Control::Control(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_Hover, false);
-    installControlAccessibility();
 }
 
 Control::~Control()
@@ -85,17 +56,12 @@ const Canvas *Control::parentCanvas() const
 
 void Control::applyGeometry()
 {
-    const Canvas *canvas = parentCanvas();
-    auto toPx = [canvas](float value, bool horizontal) {
-        if (canvas)
-            return horizontal ? canvas->toPixelsX(value) : canvas->toPixelsY(value);
-        return value / (horizontal ? Screen::TwipsPerPixelX() : Screen::TwipsPerPixelY());
-    };
+    const int mode = parentScaleMode();
     const QRect reach = layoutReach(parentWidget());
-    const int x = std::clamp(nearestPixel(toPx(m_left, true)), reach.left(), reach.right());
-    const int y = std::clamp(nearestPixel(toPx(m_top, false)), reach.top(), reach.bottom());
-    const int right = std::clamp(nearestPixel(toPx(m_left + m_width, true)), reach.left(), reach.right());
-    const int bottom = std::clamp(nearestPixel(toPx(m_top + m_height, false)), reach.top(), reach.bottom());
+    const int x = std::clamp(toPixels(m_left, Qt::Horizontal, mode), reach.left(), reach.right());
+    const int y = std::clamp(toPixels(m_top, Qt::Vertical, mode), reach.top(), reach.bottom());
+    const int right = std::clamp(toPixels(m_left + m_width, Qt::Horizontal, mode), reach.left(), reach.right());
+    const int bottom = std::clamp(toPixels(m_top + m_height, Qt::Vertical, mode), reach.top(), reach.bottom());
     setGeometry(x, y, std::max(0, right - x), std::max(0, bottom - y));
 }
 
@@ -160,45 +126,12 @@ void Control::setTabStop(bool on)
     target->setFocusPolicy(on ? Qt::FocusPolicy(policy | Qt::TabFocus) : Qt::FocusPolicy(policy & ~Qt::TabFocus));
 }
 
-QCursor Control::cursorFor(int pointer)
-{
-    switch (pointer) {
-    case 2:
-        return Qt::CrossCursor;
-    case 3:
-        return Qt::IBeamCursor;
-    case 5:
-    case 15:
-        return Qt::SizeAllCursor;
-    case 6:
-        return Qt::SizeBDiagCursor;
-    case 7:
-        return Qt::SizeVerCursor;
-    case 8:
-        return Qt::SizeFDiagCursor;
-    case 9:
-        return Qt::SizeHorCursor;
-    case 10:
-        return Qt::UpArrowCursor;
-    case 11:
-        return Qt::WaitCursor;
-    case 12:
-        return Qt::ForbiddenCursor;
-    case 13:
-        return Qt::BusyCursor;
-    case 14:
-        return Qt::WhatsThisCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
 void Control::setMousePointer(int pointer)
 {
-    if (pointer < 0 || pointer > 15)
+    if (pointer < pointers::standard || pointer > pointers::highest)
         fail(QStringLiteral("there is no mouse pointer %1: the pointers run from 0 to 15").arg(pointer));
     m_mousePointer = pointer;
-    if (pointer == 0)
+    if (pointer == pointers::standard)
         unsetCursor();
     else
         setCursor(cursorFor(pointer));
@@ -258,22 +191,31 @@ Control *Control::owning(QWidget *widget)
     return nullptr;
 }
 
+Control *Screen::ActiveControl()
+{
+    return Control::owning(QApplication::focusWidget());
+}
+
 QString Control::handlerName(const char *event) const
 {
     return QStringLiteral("%1_%2").arg(m_name.isEmpty() ? QStringLiteral("Control") : m_name,
                                        QLatin1String(event));
 }
 
-float Control::ownX(float pixels) const
+int Control::parentScaleMode() const
 {
     const Canvas *canvas = parentCanvas();
-    return canvas ? canvas->fromPixelsX(pixels) : pixels * Screen::TwipsPerPixelX();
+    return canvas ? canvas->scaleMode() : Twips;
+}
+
+float Control::ownX(float pixels) const
+{
+    return fromPixels(pixels, Qt::Horizontal, parentScaleMode());
 }
 
 float Control::ownY(float pixels) const
 {
-    const Canvas *canvas = parentCanvas();
-    return canvas ? canvas->fromPixelsY(pixels) : pixels * Screen::TwipsPerPixelY();
+    return fromPixels(pixels, Qt::Vertical, parentScaleMode());
 }
 
 void Control::setInner(QWidget *innerWidget)

@@ -62,7 +62,6 @@ public:
 
     int MousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
-    static QCursor cursorFor(int pointer);
 
     // 0 brings the control in front of its siblings, 1 sends it to the back.
     Q_INVOKABLE void ZOrder(int position = 0);
@@ -126,6 +125,8 @@ protected:
     virtual float ownY(float pixels) const;
     // The canvas of the parent whose scale the bounds are in, if any.
     const Canvas *parentCanvas() const;
+    // That scale: the canvas's, or twips where the parent has none.
+    int parentScaleMode() const;
 
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -167,9 +168,10 @@ private:
     bool m_selected = false;
 };
 
-// The codes that the mouse notifications pass: a button as 1 left, 2 right,
-// 4 middle (held buttons add up); the keys held as 1 Shift, 2 Ctrl, 4 Alt.
-int buttonCode(Qt::MouseButton button);
-int buttonsCode(Qt::MouseButtons buttons);
-int shiftCode(Qt::KeyboardModifiers modifiers);
+// The screen's control that holds the keyboard focus, or none. It lives
+// with the controls, which the screen's metrics lie below.
+namespace Screen {
+Control *ActiveControl();
+} // namespace Screen
+
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/controls/label.h"
 
-#include "platform/accessible/controlaccessible.h"
+#include "platform/controls/announcements.h"
 
 #include <QLabel>
 #include <QPaintEngine>

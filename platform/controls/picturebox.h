@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/painting/canvas.h"
 #include "platform/controls/control.h"
+#include "platform/painting/canvas.h"
 
 #include <QColor>
 

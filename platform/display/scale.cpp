@@ -2,6 +2,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/numbers.h"
+#include "platform/display/lengths.h"
 #include "platform/display/screen.h"
 
 namespace platform {
@@ -23,6 +24,16 @@ float convertLength(float value, int from, int to, Qt::Orientation axis)
     if (from == to)
         return value;
     return toSingle(static_cast<double>(value) * twipsPerUnit(from, axis) / twipsPerUnit(to, axis));
+}
+
+int toPixels(float value, Qt::Orientation axis, int scaleMode)
+{
+    return nearestPixel(convertLength(value, scaleMode, Pixels, axis));
+}
+
+float fromPixels(float pixels, Qt::Orientation axis, int scaleMode)
+{
+    return convertLength(pixels, Pixels, scaleMode, axis);
 }
 
 } // namespace platform

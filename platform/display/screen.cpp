@@ -1,8 +1,7 @@
 #include "platform/display/screen.h"
 
-#include "platform/controls/control.h"
+#include "platform/input/pointers.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,7 +12,10 @@ namespace Screen {
 
 namespace {
 constexpr float twipsPerInch = 1440.0f;
-int pointer = 0;
+// What lengths are laid out and drawn against while the application has no
+// screen, as before its first or after its last.
+constexpr QSize screenlessPixels(1920, 1080);
+int pointer = pointers::standard;
 
 QScreen *primary()
 {
@@ -45,6 +47,12 @@ float Height()
     return s ? static_cast<float>(s->geometry().height()) * TwipsPerPixelY() : 0.0f;
 }
 
+QSize pixelSize()
+{
+    const QScreen *s = primary();
+    return s ? s->geometry().size() : screenlessPixels;
+}
+
 int MousePointer()
 {
     return pointer;
@@ -54,18 +62,11 @@ void setMousePointer(int value)
 {
     if (value == pointer)
         return;
-    if (pointer != 0)
+    if (pointer != pointers::standard)
         QGuiApplication::restoreOverrideCursor();
     pointer = value;
-    if (value == 11)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (value != 0)
-        QGuiApplication::setOverrideCursor(Control::cursorFor(value));
-}
-
-Control *ActiveControl()
-{
-    return Control::owning(QApplication::focusWidget());
+    if (value != pointers::standard)
+        QGuiApplication::setOverrideCursor(cursorFor(value));
 }
 
 } // namespace Screen

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace platform {
+#include <QSize>
 
-class Control;
+namespace platform {
 
 // The screen's metrics and the program-wide pointer, in the form layer's terms.
 namespace Screen {
@@ -14,13 +14,12 @@ float TwipsPerPixelY();
 // The screen's extent in twips.
 float Width();
 float Height();
+// The screen's extent in pixels; without a screen, a common desktop's.
+QSize pixelSize();
 
 // 0 the default pointer, 11 the hourglass.
 int MousePointer();
 void setMousePointer(int pointer);
-
-// The control that holds the keyboard focus, or none.
-Control *ActiveControl();
 
 } // namespace Screen
 

@@ -116,11 +116,6 @@ bool isActive()
     return capture().target != nullptr && capture().widget;
 }
 
-PointerTarget *target()
-{
-    return isActive() ? capture().target : nullptr;
-}
-
 void release(PointerTarget *target)
 {
     if (capture().target == target)

@@ -30,7 +30,6 @@ void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, Q
 // the release, relative to where its widget lies now.
 void handOver(PointerTarget *to);
 bool isActive();
-PointerTarget *target();
 // Ends the capture without delivering anything, for a target that goes away.
 void release(PointerTarget *target);
 

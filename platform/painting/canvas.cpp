@@ -1,12 +1,10 @@
 #include "platform/painting/canvas.h"
 
 #include "platform/core/errors.h"
-#include "platform/display/lengths.h"
 #include "platform/display/scale.h"
+#include "platform/display/screen.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QSet>
 #include <QWidget>
 #include <cmath>
@@ -21,15 +19,9 @@ QSet<quintptr> &liveCanvases()
     return canvases;
 }
 
-QSize screenPixels()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(1920, 1080);
-}
-
 QPainter::CompositionMode compositionFor(int drawMode)
 {
-    return drawMode == 6 ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
+    return drawMode == DrawModes::invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
 }
 
 } // namespace
@@ -93,7 +85,7 @@ void Canvas::setDrawMode(int mode)
 void Canvas::ensureImage()
 {
     if (m_image.isNull()) {
-        m_image = m_picture.isNull() ? TiledImage(screenPixels(), m_host->palette().color(QPalette::Window).rgb())
+        m_image = m_picture.isNull() ? TiledImage(Screen::pixelSize(), m_host->palette().color(QPalette::Window).rgb())
                                      : m_picture;
     }
 }
@@ -164,8 +156,8 @@ void Canvas::setDirectInverter(std::function<void(const QRegion &)> inverter)
 
 void Canvas::line(float x1, float y1, float x2, float y2, QColor colour, bool box)
 {
-    const QPoint a(nearestPixel(toPixelsX(x1)), nearestPixel(toPixelsY(y1)));
-    const QPoint b(nearestPixel(toPixelsX(x2)), nearestPixel(toPixelsY(y2)));
+    const QPoint a(toPixels(x1, Qt::Horizontal, m_scaleMode), toPixels(y1, Qt::Vertical, m_scaleMode));
+    const QPoint b(toPixels(x2, Qt::Horizontal, m_scaleMode), toPixels(y2, Qt::Vertical, m_scaleMode));
     const int mode = m_drawMode;
     const int width = m_drawWidth;
     auto paintOn = [&](QPainter &painter) {

@@ -11,6 +11,14 @@ class QWidget;
 
 namespace platform {
 
+// The draw modes, 1 to 16, by which a pen combines with what lies beneath:
+// `copyPen` (the default) paints the pen's colour, `invert` inverts what
+// lies beneath and so undoes itself when drawn twice.
+namespace DrawModes {
+constexpr int invert = 6;
+constexpr int copyPen = 13;
+} // namespace DrawModes
+
 // What a form and a picture box share for drawing: the scale, the pen, the
 // persistent image with its background picture, and the device context that
 // the pixel call writes through.
@@ -75,7 +83,7 @@ private:
     QWidget *m_host;
     int m_scaleMode = 1;
     int m_drawWidth = 1;
-    int m_drawMode = 13;
+    int m_drawMode = DrawModes::copyPen;
     bool m_autoRedraw = false;
     bool m_updatePending = false;
     // Compacted when it is read, so that the copy handed out shares its

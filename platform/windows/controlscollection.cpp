@@ -1,12 +1,12 @@
 #include "platform/windows/controlscollection.h"
 
 #include "platform/controls/commandbutton.h"
-#include "platform/core/errors.h"
-#include "platform/windows/form.h"
 #include "platform/controls/label.h"
-#include "platform/core/members.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/windows/form.h"
 
 namespace platform {
 

@@ -2,13 +2,13 @@
 
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
-#include "platform/painting/invertlayer.h"
-#include "platform/display/lengths.h"
-#include "platform/windows/loadedwindows.h"
-#include "platform/windows/mdiframe.h"
 #include "platform/core/members.h"
+#include "platform/display/lengths.h"
+#include "platform/display/scale.h"
+#include "platform/input/inputcodes.h"
+#include "platform/painting/invertlayer.h"
 #include "platform/painting/paintbands.h"
-#include "platform/display/screen.h"
+#include "platform/windows/loadedwindows.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -48,6 +48,26 @@ QString Form::Name() const
     return bareClassName(metaObject());
 }
 
+namespace {
+FormHost *theHost = nullptr;
+} // namespace
+
+FormHost::FormHost()
+{
+    theHost = this;
+}
+
+FormHost::~FormHost()
+{
+    if (theHost == this)
+        theHost = nullptr;
+}
+
+FormHost *FormHost::instance()
+{
+    return theHost;
+}
+
 QString Form::handlerName(const char *event) const
 {
     return QStringLiteral("Form_%1").arg(QLatin1String(event));
@@ -57,7 +77,7 @@ void Form::host()
 {
     if (m_window)
         return;
-    MdiFrame *frame = MdiFrame::instance();
+    FormHost *frame = FormHost::instance();
     if (!frame)
         fail(QStringLiteral("there is no frame to show the form in"));
     m_window = frame->host(this);
@@ -83,7 +103,7 @@ void Form::Show()
     m_shown = true;
     m_window->show();
     m_window->raise();
-    if (MdiFrame *frame = MdiFrame::instance())
+    if (FormHost *frame = FormHost::instance())
         frame->activate(m_window);
     if (firstShow)
         focusFirstControl();
@@ -91,12 +111,12 @@ void Form::Show()
 
 void Form::takePlaceFromFrame()
 {
-    MdiFrame *frame = MdiFrame::instance();
+    FormHost *frame = FormHost::instance();
     if (!frame || !m_window)
         return;
     const QPoint place = frame->placeNew(m_window);
-    m_left = float(place.x()) * Screen::TwipsPerPixelX();
-    m_top = float(place.y()) * Screen::TwipsPerPixelY();
+    m_left = fromPixels(float(place.x()), Qt::Horizontal);
+    m_top = fromPixels(float(place.y()), Qt::Vertical);
     if (m_width > 0 || m_height > 0) {
         applyOuterGeometry();
     } else {
@@ -134,11 +154,9 @@ void Form::applyOuterGeometry()
 {
     if (!m_window)
         return;
-    const float tx = Screen::TwipsPerPixelX();
-    const float ty = Screen::TwipsPerPixelY();
     m_applyingGeometry = true;
-    m_window->setGeometry(nearestPixel(m_left / tx), nearestPixel(m_top / ty),
-                          std::max(0, nearestPixel(m_width / tx)), std::max(0, nearestPixel(m_height / ty)));
+    m_window->setGeometry(toPixels(m_left, Qt::Horizontal), toPixels(m_top, Qt::Vertical),
+                          std::max(0, toPixels(m_width, Qt::Horizontal)), std::max(0, toPixels(m_height, Qt::Vertical)));
     m_applyingGeometry = false;
 }
 
@@ -252,19 +270,26 @@ bool Form::enterFocus(bool first)
 
 void Form::leaveFocus(bool forward)
 {
-    if (MdiFrame *frame = MdiFrame::instance())
+    if (FormHost *frame = FormHost::instance())
         frame->focusOutside(forward);
 }
 
-bool Form::previewKey(const QKeyEvent *) noexcept
+bool Form::previewKey(const QKeyEvent *)
 {
     return false;
+}
+
+bool Form::previewKeyGuarded(const QKeyEvent *event)
+{
+    bool answered = false;
+    guarded(handlerName("PreviewKey"), [&] { answered = previewKey(event); })();
+    return answered;
 }
 
 bool Form::event(QEvent *event)
 {
     // Before the widget system takes Tab for itself.
-    if (event->type() == QEvent::KeyPress && previewKey(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && previewKeyGuarded(static_cast<QKeyEvent *>(event)))
         return true;
     return QWidget::event(event);
 }
@@ -417,7 +442,7 @@ void Form::capturedRelease(Qt::MouseButton button, Qt::KeyboardModifiers modifie
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && watched != m_window)
-        return previewKey(static_cast<QKeyEvent *>(event));
+        return previewKeyGuarded(static_cast<QKeyEvent *>(event));
     // The Menu key's own request for a context menu: the key itself has
     // been seen already.
     if (event->type() == QEvent::ContextMenu && watched != m_window
@@ -447,15 +472,13 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Resize:
         if (!m_applyingGeometry) {
             const QRect g = m_window->geometry();
-            const float tx = Screen::TwipsPerPixelX();
-            const float ty = Screen::TwipsPerPixelY();
-            if (nearestPixel(m_left / tx) != g.x() || nearestPixel(m_top / ty) != g.y()) {
-                m_left = float(g.x()) * tx;
-                m_top = float(g.y()) * ty;
+            if (toPixels(m_left, Qt::Horizontal) != g.x() || toPixels(m_top, Qt::Vertical) != g.y()) {
+                m_left = fromPixels(float(g.x()), Qt::Horizontal);
+                m_top = fromPixels(float(g.y()), Qt::Vertical);
             }
-            if (nearestPixel(m_width / tx) != g.width() || nearestPixel(m_height / ty) != g.height()) {
-                m_width = float(g.width()) * tx;
-                m_height = float(g.height()) * ty;
+            if (toPixels(m_width, Qt::Horizontal) != g.width() || toPixels(m_height, Qt::Vertical) != g.height()) {
+                m_width = fromPixels(float(g.width()), Qt::Horizontal);
+                m_height = fromPixels(float(g.height()), Qt::Vertical);
             }
         }
         break;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/input/pointercapture.h"
 #include "platform/painting/canvas.h"
 #include "platform/windows/controlscollection.h"
-#include "platform/input/pointercapture.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -15,7 +15,30 @@ class QMenu;
 namespace platform {
 
 class Control;
+class Form;
 class InvertLayer;
+
+// What holds the forms as child windows: the program's one frame, which
+// makes itself the host of every form when it is made.
+class FormHost {
+public:
+    // The host, or none before the frame exists.
+    static FormHost *instance();
+
+    virtual QMdiSubWindow *host(Form *form) = 0;
+    virtual void activate(QMdiSubWindow *window) = 0;
+    // Where a new child window opens.
+    virtual QPoint placeNew(QMdiSubWindow *window) = 0;
+    // Moves the keyboard focus out of the forms to the first (or, going
+    // back, the last) place outside them that Tab reaches.
+    virtual void focusOutside(bool forward) = 0;
+
+protected:
+    FormHost();
+    ~FormHost();
+    FormHost(const FormHost &) = delete;
+    FormHost &operator=(const FormHost &) = delete;
+};
 
 // A child window of the frame. Its Left, Top, Width and Height are the outer
 // bounds of its window in the frame, in twips; the form itself is the client
@@ -150,12 +173,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Sees every key pressed on the form or any of its controls before the
     // control does; true when the form has answered it and the control
-    // must not see it. A handler, so it catches its own errors.
-    virtual bool previewKey(const QKeyEvent *event) noexcept;
+    // must not see it. The form calls it guarded: an error leaving it is
+    // reported under the form's handler name "PreviewKey", and the key goes
+    // on as one the form did not answer.
+    virtual bool previewKey(const QKeyEvent *event);
 
 private:
     friend class ControlsCollection;
     void adopt(Control *control, const QString &name, int index);
+    bool previewKeyGuarded(const QKeyEvent *event);
     void watchKeys(Control *control);
     void openMenu(QMenu *menu, QPoint at);
     Control *tabStop(bool first) const;

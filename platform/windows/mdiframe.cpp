@@ -1,11 +1,10 @@
 #include "platform/windows/mdiframe.h"
 
-#include "platform/accessible/controlaccessible.h"
+#include "platform/controls/announcements.h"
 #include "platform/core/errors.h"
-#include "platform/windows/form.h"
-#include "platform/windows/loadedwindows.h"
 #include "platform/core/members.h"
-#include "platform/display/screen.h"
+#include "platform/display/scale.h"
+#include "platform/windows/loadedwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +22,6 @@
 namespace platform {
 
 namespace {
-
-MdiFrame *theFrame = nullptr;
 
 // Alt pressed and released alone reaches the menu bar, whatever the style.
 class AltReachesMenuBar : public QProxyStyle {
@@ -51,7 +48,6 @@ MdiFrame::MdiFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_area(new QMdiArea)
 {
-    theFrame = this;
     auto *style = new AltReachesMenuBar(QApplication::style()->name());
     style->setParent(menuBar());
     menuBar()->setStyle(style);
@@ -66,13 +62,6 @@ MdiFrame::~MdiFrame()
     platform::unregisterLoaded(this);
     if (!m_area->parent())
         delete m_area;
-    if (theFrame == this)
-        theFrame = nullptr;
-}
-
-MdiFrame *MdiFrame::instance()
-{
-    return theFrame;
 }
 
 QString MdiFrame::Name() const
@@ -85,17 +74,11 @@ QString MdiFrame::handlerName(const char *event) const
     return QStringLiteral("%1_%2").arg(Name(), QLatin1String(event));
 }
 
-void MdiFrame::setWorkspace(QWidget *centre)
-{
-    setCentralWidget(centre);
-}
-
 QRect MdiFrame::normalClientArea() const
 {
-    const float tx = Screen::TwipsPerPixelX();
-    const float ty = Screen::TwipsPerPixelY();
-    QRect area(qRound(m_normalTwips.left() / tx), qRound(m_normalTwips.top() / ty), qRound(m_normalTwips.width() / tx),
-               qRound(m_normalTwips.height() / ty));
+    QRect area(toPixels(float(m_normalTwips.left()), Qt::Horizontal), toPixels(float(m_normalTwips.top()), Qt::Vertical),
+               toPixels(float(m_normalTwips.width()), Qt::Horizontal),
+               toPixels(float(m_normalTwips.height()), Qt::Vertical));
     if (area.isEmpty())
         area.setSize(size());
     if (const QScreen *s = screen()) {

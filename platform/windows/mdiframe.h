@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/windows/form.h"
+
 #include <QMainWindow>
 #include <QRectF>
 #include <optional>
@@ -9,11 +11,9 @@ class QMdiSubWindow;
 
 namespace platform {
 
-class Form;
-
 // The frame that holds the forms as child windows. Closing it unloads every
 // loaded form first, each through its own Unload.
-class MdiFrame : public QMainWindow {
+class MdiFrame : public QMainWindow, public FormHost {
     Q_OBJECT
     Q_PROPERTY(QString Tag READ Tag WRITE setTag)
     Q_PROPERTY(QString Name READ Name)
@@ -21,9 +21,6 @@ class MdiFrame : public QMainWindow {
 public:
     explicit MdiFrame(QWidget *parent = nullptr);
     ~MdiFrame() override;
-
-    // The program's one frame, or none before it exists.
-    static MdiFrame *instance();
 
     // Loads the frame on first use (its Load notification runs) and shows it
     // maximised.
@@ -45,25 +42,24 @@ public:
     // frame's notifications: the frame's name and the notification's.
     QString handlerName(const char *event) const;
 
+    // The area that holds the child windows. It fills the frame's client
+    // area (its central widget) unless the program set a central widget
+    // that holds it somewhere within.
     QMdiArea *mdiArea() const { return m_area; }
-    // Moves the keyboard focus out of the documents to the first (or, going
-    // back, the last) place outside them that Tab reaches.
-    void focusOutside(bool forward);
-    QMdiSubWindow *host(Form *form);
-    void activate(QMdiSubWindow *window);
-    // Where a new child window opens: down-right of the one placed before it
-    // by the height of its title bar, so that every title bar stays in view;
-    // back at the workspace's top-left when it would leave the workspace, and
-    // when no other child window is open.
-    QPoint placeNew(QMdiSubWindow *window);
+    // FormHost
+    void focusOutside(bool forward) override;
+    QMdiSubWindow *host(Form *form) override;
+    void activate(QMdiSubWindow *window) override;
+    // Down-right of the child window placed before it by the height of its
+    // title bar, so that every title bar stays in view; back at the
+    // workspace's top-left when it would leave the workspace, and when no
+    // other child window is open.
+    QPoint placeNew(QMdiSubWindow *window) override;
 
 signals:
     void Load();
 
 protected:
-    // The frame's client area, holding mdiArea() somewhere within it; by
-    // default the area alone fills the client area.
-    void setWorkspace(QWidget *centre);
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

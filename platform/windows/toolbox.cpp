@@ -11,13 +11,6 @@
 
 namespace platform {
 
-namespace {
-QString keyText(const QVariant &key)
-{
-    return key.toString();
-}
-} // namespace
-
 Toolbox::Toolbox(QWidget *parent)
     : QFrame(parent)
     , m_barsAccess(this)
@@ -34,7 +27,7 @@ Toolbox::~Toolbox() = default;
 
 Toolbox::Bar *Toolbox::Bars::Add(const QVariant &key, const QVariant &, const QString &caption, int32_t)
 {
-    const QString k = keyText(key);
+    const QString k = key.toString();
     for (const auto &bar : m_owner->m_bars) {
         if (!k.isEmpty() && bar->m_key == k)
             fail(QStringLiteral("the toolbox has a bar with the key \"%1\" already").arg(k));
@@ -62,7 +55,7 @@ Toolbox::Bar *Toolbox::Bars::Add(const QVariant &key, const QVariant &, const QS
 
 Toolbox::Bar *Toolbox::Bars::Item(const QVariant &key) const
 {
-    const QString k = keyText(key);
+    const QString k = key.toString();
     for (const auto &bar : m_owner->m_bars) {
         if (bar->m_key == k)
             return bar.get();
@@ -79,7 +72,7 @@ Toolbox::Item *Toolbox::Items::Add(const QVariant &key, const QVariant &, const 
 {
     Toolbox *owner = m_bar->m_owner;
     auto item = std::make_unique<Item>();
-    item->m_key = keyText(key);
+    item->m_key = key.toString();
     item->m_caption = caption;
     auto *button = new QToolButton(owner);
     button->setText(caption);

@@ -1,5 +1,3 @@
-#pragma once
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -8,20 +6,18 @@
 #include <chrono>
 #include <cstdio>
 
-namespace bench {
-
 // For the start-up and memory benchmarks: with OXBEAM_PAINT_STAMPS set in the
 // environment, one line "painted <monotonic clock in ns>" goes to standard
 // output once each child window's first paint is done. Compiled into the
 // editor only with the CMake option OXBEAM_PAINT_STAMPS (tools/bench.sh
-// turns it on), and into the bare reference program the very same way.
+// turns it on), and into the bare reference program the very same way: it
+// starts with the application object, so neither program calls it.
+
+namespace {
+
 class PaintStamps : public QObject {
 public:
-    PaintStamps()
-    {
-        if (qEnvironmentVariableIsSet("OXBEAM_PAINT_STAMPS"))
-            QCoreApplication::instance()->installEventFilter(this);
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -43,4 +39,14 @@ private:
     QSet<QObject *> m_painted;
 };
 
-} // namespace bench
+void installPaintStamps()
+{
+    if (qEnvironmentVariableIsSet("OXBEAM_PAINT_STAMPS")) {
+        QCoreApplication *app = QCoreApplication::instance();
+        app->installEventFilter(new PaintStamps(app));
+    }
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(installPaintStamps)
