@@ -65,18 +65,25 @@ void frmDesign::addControl(const QString &ctlType)
 // in front of it.
 void frmDesign::bringToFront(Control *ctl)
 {
+    // The handles stay at the top of the stack, so the lowest of them is
+    // found among the last few children rather than the whole pool.
+    const QObjectList &stack = children();
     QWidget *lowestHandle = nullptr;
-    for (QObject *child : children()) {
-        for (int id = 0; id < handles::Count && !lowestHandle; ++id) {
-            if (child == m_sizer->handle(handles::Id(id)))
+    int handlesSeen = 0;
+    for (auto it = stack.crbegin(); it != stack.crend() && handlesSeen < handles::Count; ++it) {
+        for (int id = 0; id < handles::Count; ++id) {
+            if (*it == m_sizer->handle(handles::Id(id))) {
                 lowestHandle = m_sizer->handle(handles::Id(id));
+                ++handlesSeen;
+                break;
+            }
         }
-        if (lowestHandle)
-            break;
     }
-    ctl->raise();
+    // Directly below the lowest handle, which is in front of every other control.
     if (lowestHandle)
         ctl->stackUnder(lowestHandle);
+    else
+        ctl->raise();
 }
 
 void frmDesign::DeleteCtrl()

@@ -27,7 +27,6 @@ mfrmMain::mfrmMain()
     , m_histories(new QUndoGroup(this))
 {
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
-    setWindowIcon(appIcon());
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     setNormalClientArea(QRectF(165, 780, 9435, 4605));
 
@@ -200,7 +199,8 @@ void mfrmMain::mnuEditRedo_Click()
 void mfrmMain::Frame_Load()
 {
     BuildToolbox();
-    openDocument();
+    // The first document is painted in the frame that start-up shows.
+    setAppIconAfterFirstPaint(this, openDocument());
 }
 
 void mfrmMain::BuildToolbox()

@@ -107,7 +107,6 @@ if [ -n "$placements" ] && [ -f "$out/place.out.2" ]; then
     echo "callgrind, addControl: $((second / placements)) instructions as the 2nd of a new document," \
          "$((pool / placements)) in a pool of 1000, ratio $ratio (target <= 1.5)"
     if awk -v r="$ratio" 'BEGIN { exit !(r > 1.5) }'; then
-        echo "  missed: placement goes through the pool's members one by one, to load the next one, find it by" \
-             "name and index and bring it to the front"
+        echo "  missed: Qt looks through the form's children to stack the new control under the handles and to show it"
     fi
 fi
