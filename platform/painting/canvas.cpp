@@ -19,6 +19,10 @@ QSet<quintptr> &liveCanvases()
     return canvases;
 }
 
+// The handle last found live: a grid's dots all go through one handle, and
+// the set's lookup would otherwise cost about as much as setting the pixel.
+quintptr lastLiveHandle = 0;
+
 QPainter::CompositionMode compositionFor(int drawMode)
 {
     return drawMode == DrawModes::invert ? QPainter::RasterOp_NotDestination : QPainter::CompositionMode_SourceOver;
@@ -35,6 +39,8 @@ Canvas::Canvas(QWidget *host)
 Canvas::~Canvas()
 {
     liveCanvases().remove(reinterpret_cast<quintptr>(this));
+    if (lastLiveHandle == reinterpret_cast<quintptr>(this))
+        lastLiveHandle = 0;
 }
 
 void Canvas::setScaleMode(int mode)
@@ -120,7 +126,12 @@ quintptr Canvas::hDC() const
 
 Canvas *Canvas::fromHandle(quintptr handle)
 {
-    return liveCanvases().contains(handle) ? reinterpret_cast<Canvas *>(handle) : nullptr;
+    if (handle != 0 && handle == lastLiveHandle)
+        return reinterpret_cast<Canvas *>(handle);
+    if (!liveCanvases().contains(handle))
+        return nullptr;
+    lastLiveHandle = handle;
+    return reinterpret_cast<Canvas *>(handle);
 }
 
 bool Canvas::setPixel(int x, int y, QRgb colour)

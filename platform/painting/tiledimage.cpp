@@ -13,6 +13,13 @@ namespace {
 // Distinct tile contents seen so far, shared by every image in the program.
 // Bounded, so unusual drawing cannot make it grow without limit.
 constexpr int maxCanonicalTiles = 256;
+
+// Single pixels kept as a list before their tile is made: past this many,
+// making the tile costs less than keeping the list.
+constexpr size_t maxPendingWrites = 256;
+
+// Lists of pixels already settled into tiles, with the tile each gave.
+constexpr size_t maxSettledLists = 16;
 // Tiles drawn on since the last compaction; two rows of tiles of a screen up
 // to 4096 pixels wide fit, so that drawing row by row compacts each band once
 // it is done rather than sharing tiles of the band under way, which the next
@@ -106,14 +113,84 @@ int TiledImage::rows() const
     return (m_size.height() + TileSize - 1) / TileSize;
 }
 
+void TiledImage::markDirty(int index)
+{
+    if (m_dirty.size() >= maxDirtyTiles)
+        compact();
+    m_dirty.append(index);
+}
+
+TiledImage::PendingTile *TiledImage::pendingTile(int index)
+{
+    return const_cast<PendingTile *>(std::as_const(*this).pendingTile(index));
+}
+
+const TiledImage::PendingTile *TiledImage::pendingTile(int index) const
+{
+    for (const PendingTile &pending : m_pending) {
+        if (pending.index == index)
+            return &pending;
+    }
+    return nullptr;
+}
+
+QImage TiledImage::settle(const PendingTile &pending) const
+{
+    QImage tile = pending.base;
+    if (tile.isNull()) {
+        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
+        tile.fill(m_background);
+    }
+    uchar *bits = tile.bits();
+    const qsizetype stride = tile.bytesPerLine();
+    for (const Write &write : pending.writes)
+        reinterpret_cast<QRgb *>(bits + (write.offset / TileSize) * stride)[write.offset % TileSize] = write.colour;
+    return tile;
+}
+
+QImage TiledImage::settledShared(const PendingTile &pending) const
+{
+    struct Settled {
+        QImage base;
+        QRgb background;
+        std::vector<Write> writes;
+        QImage tile;
+    };
+    // Kept for every image in the program: a document's grid gives its tiles
+    // the same few lists, and drawing it again over them gives them again.
+    static std::vector<Settled> settled;
+    const QRgb background = pending.base.isNull() ? m_background : 0;
+    for (const Settled &known : settled) {
+        if (known.base.constBits() == pending.base.constBits() && known.background == background
+            && known.writes == pending.writes)
+            return known.tile;
+    }
+    const QImage tile = shared(settle(pending));
+    if (settled.size() >= maxSettledLists)
+        settled.erase(settled.begin());
+    settled.push_back(Settled{pending.base, background, pending.writes, tile});
+    return tile;
+}
+
+void TiledImage::applyPending(int index)
+{
+    auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                           [index](const PendingTile &pending) { return pending.index == index; });
+    if (it == m_pending.end())
+        return;
+    m_tiles[index] = settle(*it);
+    m_pending.erase(it);
+    m_lastTile = -1;
+    m_lastPending = -1;
+}
+
 QImage &TiledImage::tileForWriting(int index)
 {
-    if (index != m_lastTile && !m_dirty.contains(index)) {
-        if (m_dirty.size() >= maxDirtyTiles)
-            compact();
-        m_dirty.append(index);
-    }
+    if (index != m_lastTile && !m_dirty.contains(index))
+        markDirty(index);
+    applyPending(index);
     m_lastTile = index;
+    m_lastPending = -1;
     // Taken after any compaction, which may hand the image a shared list:
     // this detaches it.
     QImage &tile = m_tiles[index];
@@ -128,8 +205,40 @@ bool TiledImage::setPixel(int x, int y, QRgb colour)
 {
     if (x < 0 || y < 0 || x >= m_size.width() || y >= m_size.height())
         return false;
-    QImage &tile = tileForWriting((y / TileSize) * columns() + x / TileSize);
-    reinterpret_cast<QRgb *>(tile.scanLine(y % TileSize))[x % TileSize] = colour | 0xff000000u;
+    // Both are known not to be negative here, which makes the divisions shifts.
+    const auto ux = unsigned(x), uy = unsigned(y);
+    const int index = int((uy / TileSize) * unsigned(columns()) + ux / TileSize);
+    const Write write{int((uy % TileSize) * TileSize + ux % TileSize), colour | 0xff000000u};
+    if (index != m_lastTile) {
+        m_lastTile = index;
+        // From the newest: a drawing that goes row by row meets the tiles of
+        // the row under way last.
+        m_lastPending = -1;
+        for (size_t i = m_pending.size(); i-- > 0;) {
+            if (m_pending[i].index == index) {
+                m_lastPending = int(i);
+                break;
+            }
+        }
+        if (m_lastPending < 0 && !m_dirty.contains(index)) {
+            markDirty(index);
+            m_lastTile = index;
+            m_pending.push_back(PendingTile{index, std::as_const(m_tiles)[index], {}});
+            m_pending.back().writes.reserve(64);
+            m_lastPending = int(m_pending.size() - 1);
+        }
+    }
+    if (m_lastPending >= 0) {
+        std::vector<Write> &writes = m_pending[size_t(m_lastPending)].writes;
+        if (writes.size() < maxPendingWrites) {
+            writes.push_back(write);
+            return true;
+        }
+        applyPending(index);
+        m_lastTile = index;
+    }
+    QImage &tile = m_tiles[index];
+    reinterpret_cast<QRgb *>(tile.scanLine(write.offset / TileSize))[write.offset % TileSize] = write.colour;
     return true;
 }
 
@@ -137,6 +246,13 @@ QRgb TiledImage::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_size.width() || y >= m_size.height())
         return m_background;
+    if (const PendingTile *pending = pendingTile((y / TileSize) * columns() + x / TileSize)) {
+        const int offset = (y % TileSize) * TileSize + x % TileSize;
+        for (auto it = pending->writes.crbegin(); it != pending->writes.crend(); ++it) {
+            if (it->offset == offset)
+                return it->colour;
+        }
+    }
     const QImage &tile = m_tiles[(y / TileSize) * columns() + x / TileSize];
     return tile.isNull() ? m_background : tile.pixel(x % TileSize, y % TileSize);
 }
@@ -159,10 +275,16 @@ void TiledImage::draw(const QRect &bounds, const std::function<void(QPainter &)>
 void TiledImage::compact()
 {
     m_lastTile = -1;
+    m_lastPending = -1;
     if (m_dirty.isEmpty())
         return;
-    for (int index : std::as_const(m_dirty))
-        m_tiles[index] = shared(m_tiles[index]);
+    for (const PendingTile &pending : m_pending)
+        m_tiles[pending.index] = settledShared(pending);
+    for (int index : std::as_const(m_dirty)) {
+        if (!pendingTile(index))
+            m_tiles[index] = shared(m_tiles[index]);
+    }
+    m_pending.clear();
     m_dirty.clear();
     m_tiles = sharedList(m_tiles);
 }
@@ -174,7 +296,8 @@ void TiledImage::paint(QPainter &painter, const QRect &exposed) const
         return;
     for (int row = area.top() / TileSize; row <= area.bottom() / TileSize; ++row) {
         for (int column = area.left() / TileSize; column <= area.right() / TileSize; ++column) {
-            const QImage &tile = m_tiles[row * columns() + column];
+            const PendingTile *pending = pendingTile(row * columns() + column);
+            const QImage tile = pending ? settle(*pending) : m_tiles[row * columns() + column];
             const QPoint origin(column * TileSize, row * TileSize);
             // Only the exposed part of the tile, so that a thin strip costs a thin strip.
             const QRect part = QRect(origin, QSize(TileSize, TileSize)).intersected(area);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -40,15 +41,37 @@ public:
     qsizetype ownBytes() const;
 
 private:
+    // Single pixels set on a tile that is not yet drawn on are kept as a list
+    // over the tile they started from; two tiles given the same pixels over
+    // the same start are one tile, found without making or comparing either.
+    struct Write {
+        int offset;
+        QRgb colour;
+        bool operator==(const Write &) const = default;
+    };
+    struct PendingTile {
+        int index;
+        QImage base;
+        std::vector<Write> writes;
+    };
+
     int columns() const;
     int rows() const;
     QImage &tileForWriting(int index);
+    void markDirty(int index);
+    PendingTile *pendingTile(int index);
+    const PendingTile *pendingTile(int index) const;
+    QImage settle(const PendingTile &pending) const;
+    QImage settledShared(const PendingTile &pending) const;
+    void applyPending(int index);
 
     QSize m_size;
     QRgb m_background = 0;
     QList<QImage> m_tiles;
     QList<int> m_dirty;
+    std::vector<PendingTile> m_pending;
     int m_lastTile = -1;
+    int m_lastPending = -1;
 };
 
 // The empty picture, as loading a picture from no file gives it.

@@ -1,5 +1,6 @@
 #include "platform/painting/tiledimage.h"
 
+#include <QPainter>
 #include <QTest>
 
 using platform::TiledImage;
@@ -48,6 +49,69 @@ private slots:
             QCOMPARE(image.pixel(tile * 64 + 10, 20) & 0xffffff, 0u);
         QCOMPARE(image.pixel(2 * 64 + 63, 63) & 0xffffff, 0xffffffu);
         QCOMPARE(image.pixel(3 * 64 + 63, 63) & 0xffffff, qRgb(1, 2, 3) & 0xffffff);
+    }
+
+    // Single pixels read back the same while they wait for their tile and
+    // after it is made, however the tile is reached next; a copy taken
+    // before keeps what it had, and painting shows what reading shows.
+    void pixelsReadBackThroughEveryPath_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("few-then-compact") << 10 << "compact";
+        QTest::newRow("many-then-compact") << 1000 << "compact";
+        QTest::newRow("few-then-draw") << 10 << "draw";
+        QTest::newRow("few-then-paint") << 10 << "paint";
+        QTest::newRow("many-then-paint") << 1000 << "paint";
+        QTest::newRow("again-over-shared") << 10 << "again";
+    }
+    void pixelsReadBackThroughEveryPath()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, then);
+        const QRgb background = qRgb(200, 200, 200);
+        TiledImage image(QSize(128, 128), background);
+        const TiledImage before = image;
+        auto colourOf = [](int i) { return qRgb(i % 256, (i / 256) % 256, 7); };
+        auto spot = [](int i) { return QPoint((i * 37) % 128, (i * 11) % 64); };
+        auto expected = [&](QPoint p) {
+            QRgb colour = background;
+            for (int i = 0; i < count; ++i) {
+                if (spot(i) == p)
+                    colour = colourOf(i);
+            }
+            return colour & 0xffffff;
+        };
+        for (int i = 0; i < count; ++i)
+            image.setPixel(spot(i).x(), spot(i).y(), colourOf(i));
+        for (int i = 0; i < count; i += 7)
+            QCOMPARE(image.pixel(spot(i).x(), spot(i).y()) & 0xffffff, expected(spot(i)));
+        if (then == "compact") {
+            image.compact();
+        } else if (then == "draw") {
+            image.draw(QRect(0, 100, 128, 1), [](QPainter &painter) { painter.fillRect(0, 100, 128, 1, Qt::black); });
+            QCOMPARE(image.pixel(5, 100) & 0xffffff, 0u);
+        } else if (then == "paint") {
+            QImage shown(128, 128, QImage::Format_RGB32);
+            QPainter painter(&shown);
+            image.paint(painter, QRect(0, 0, 128, 128));
+            painter.end();
+            for (int i = 0; i < count; i += 7)
+                QCOMPARE(shown.pixel(spot(i)) & 0xffffff, expected(spot(i)));
+        } else if (then == "again") {
+            image.compact();
+            const TiledImage first = image;
+            image.setPixel(1, 1, qRgb(9, 9, 9));
+            image.compact();
+            QCOMPARE(first.pixel(1, 1) & 0xffffff, expected(QPoint(1, 1)));
+            QCOMPARE(image.pixel(1, 1) & 0xffffff, qRgb(9, 9, 9) & 0xffffff);
+            image.setPixel(1, 1, expected(QPoint(1, 1)));
+            image.compact();
+        }
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(image.pixel(spot(i).x(), spot(i).y()) & 0xffffff, expected(spot(i)));
+        QCOMPARE(image.pixel(127, 127) & 0xffffff, background & 0xffffff);
+        QCOMPARE(before.pixel(spot(0).x(), spot(0).y()) & 0xffffff, background & 0xffffff);
     }
 };
 
