@@ -113,8 +113,13 @@ void costs(EditorSession &session, int controls, int rounds)
             buttonItem = item->button();
     }
     QWindow *window = doc->window()->windowHandle();
-    Control *selected = doc->Sizer()->AttachedControl();
-    auto reselect = [selected](frmDesign *d) {
+    // Found again each round by name and index: undoing the deletion of a
+    // member made at run time loads it anew, and the one deleted is gone.
+    const Control *first = doc->Sizer()->AttachedControl();
+    const QString selectedName = first->Name();
+    const int selectedIndex = first->Index();
+    auto reselect = [selectedName, selectedIndex](frmDesign *d) {
+        Control *selected = d->Member(selectedName, selectedIndex);
         d->Sizer()->AttachControl(selected);
         selected->SetFocus();
     };
