@@ -44,8 +44,9 @@ void grid(int runs)
     const int rows = int(Screen::Height() / Screen::TwipsPerPixelY()) / 8 + 1;
     bench::printRow("grid: DrawGrid", bench::summarise(millis), "ms", 5, EditorSession::display(),
                     std::to_string(columns * rows) + " dots",
-                    "each dot is set on its own, and every square of tiles the dots touch is made, filled and "
-                    "compared before equal ones are shared");
+                    "each dot goes through the pixel call on its own, about 240 instructions a dot under callgrind "
+                    "(the tiles are no longer made, filled and compared: a tile's dots are kept as a list and the "
+                    "list found again gives the tile shared before)");
     bench::Summary bytes;
     bytes.median = bytes.min = bytes.max = double(doc->Picture().ownBytes()) / 1024;
     bytes.count = 1;

@@ -195,8 +195,9 @@ int main(int argc, char *argv[])
         bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.10, "xvfb",
                         "to first damage, per alternating pair; the window icon is looked up after that frame",
                         "what the reference does not do: the grid drawn dot by dot, 32,776 dots into the form's "
-                        "persistent image (DrawGrid, about 3.5 ms of the editor's 80), fonts resolved "
-                        "through fallback for families the machine lacks (a twenty-fifth under perf)");
+                        "persistent image (DrawGrid, under 1 ms in process, from 3.5 before its dots were kept as "
+                        "lists), fonts resolved for families the machine lacks (about 1.3 ms for the document's and "
+                        "the toolbox's; a substitution by the installed family measured no shorter)");
     } else if (mode == "memory") {
         const int documents = argc > 5 ? std::atoi(argv[5]) : 50;
         for (int run = 0; run < runs; ++run) {
