@@ -3,6 +3,7 @@
 #include "platform/control.h"
 #include "platform/controlaccessible.h"
 #include "platform/errors.h"
+#include "platform/pointercapture.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
@@ -73,6 +74,15 @@ bool frmDesign::enterFocus(bool first)
 
 bool frmDesign::previewKey(const QKeyEvent *event) noexcept
 {
+    // A button held keeps the keyboard to its gesture: the capture holds
+    // every key but Escape back, and Escape here only forgets a press on a
+    // body that has not become a move yet (a drag's own Escape is the
+    // sizer's, seen before any widget's).
+    if (PointerCapture::isActive()) {
+        if (event->key() == Qt::Key_Escape)
+            m_bodyPress = {};
+        return true;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && !(modifiers & ~Qt::ShiftModifier))) {
         tabTo(event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier);

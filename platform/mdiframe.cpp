@@ -5,6 +5,7 @@
 #include "form.h"
 #include "loadedwindows.h"
 #include "members.h"
+#include "pointercapture.h"
 #include "screen.h"
 
 #include <QAction>
@@ -196,6 +197,8 @@ void MdiFrame::activate(QMdiSubWindow *window)
 
 void MdiFrame::reachMenuBar()
 {
+    if (PointerCapture::isActive())
+        return; // a menu would take the input from the gesture that holds it
     for (QAction *menu : menuBar()->actions()) {
         if (menu->isVisible() && menu->isEnabled()) {
             menuBar()->setActiveAction(menu);

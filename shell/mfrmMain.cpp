@@ -6,6 +6,7 @@
 #include "platform/label.h"
 #include "platform/members.h"
 #include "platform/picturebox.h"
+#include "platform/pointercapture.h"
 #include "platform/screen.h"
 #include "platform/syscolors.h"
 
@@ -166,20 +167,35 @@ void mfrmMain::BuildToolbox()
         items.Add(QLatin1String(key), {}, QLatin1String(caption), -1);
 }
 
+// The commands wait for no gesture: while a button is held on a document
+// (a drag running, say) they do nothing, whatever triggered them (a key the
+// capture let through, a screen reader's action), so that the release lands
+// on the control it began on.
+bool mfrmMain::commandsHeld()
+{
+    return PointerCapture::isActive();
+}
+
 void mfrmMain::mnuFileNew_Click()
 {
+    if (commandsHeld())
+        return;
     openDocument();
 }
 
 // With no document open, the commands that act on one have nothing to do.
 void mfrmMain::mnuFileClose_Click()
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         form->Unload();
 }
 
 void mfrmMain::mnuControlDelete_Click()
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         callMember(form, "DeleteCtrl");
 }
@@ -204,6 +220,8 @@ void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
 
 void mfrmMain::lstToolbox_ItemClick(const Toolbox::Item *item)
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         callMember(form, "addControl", {item->Key()});
 }
