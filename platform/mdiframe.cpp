@@ -183,7 +183,7 @@ QPoint MdiFrame::placeNew(QMdiSubWindow *window)
     if (othersOpen && m_lastPlace) {
         const int step = window->contentsMargins().top();
         const QPoint next = *m_lastPlace + QPoint(step, step);
-        if (m_area->viewport()->rect().contains(QRect(next, window->size())))
+        if (m_area->viewport()->rect().contains(next))
             place = next;
     }
     m_lastPlace = place;

@@ -93,11 +93,16 @@ private:
     void handFocusBack();
     void ConfigureHandle(platform::PictureBox *handle);
     void PaintHandle(platform::PictureBox *handle);
-    void BeginDrag(int32_t x, int32_t y);
+    void BeginDrag(handles::Id pressed, int32_t x, int32_t y);
+    // The pressed handle's pointer shape stays on screen for the whole drag,
+    // though the handle hides: the shape of what lies under the pointer
+    // comes back when the drag ends or is given up.
+    void holdPointerShape(handles::Id pressed);
+    void releasePointerShape();
     void DrawOutline(bool EraseOnly);
     void ApplyOutline();
     void EndDrag();
-    void handleMouseDown(float x, float y);
+    void handleMouseDown(handles::Id id, float x, float y);
     void handleMouseMove(handles::Id id, float x, float y);
     void handleMouseUp();
     void bind(handles::Id id, platform::PictureBox *handle);
@@ -127,6 +132,8 @@ private:
     bool m_outlineShown = false;
     // A drag given up whose button is still held.
     bool m_dragCancelled = false;
+    // The pointer shape of the drag is the application's override.
+    bool m_pointerShapeHeld = false;
     std::array<QPointer<platform::PictureBox>, handles::Count> m_handles;
     DragObserver m_dragObserver;
 };

@@ -14,7 +14,7 @@ void CControlSizer::beginBodyDrag(QPointF press, QPointF pointer)
     platform::PointerCapture::handOver(moveHandle);
     const QPointF origin(moveHandle->pos());
     const QPointF at = press - origin;
-    observed([&] { handleMouseDown(float(at.x()), float(at.y())); });
+    observed([&] { handleMouseDown(handles::pM, float(at.x()), float(at.y())); });
     const QPointF now = pointer - origin;
     observed([&] { handleMouseMove(handles::pM, float(now.x()), float(now.y())); });
 }

@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "platform/members.h"
 #include "platform/numbers.h"
+#include "platform/picturebox.h"
 
 #include <QApplication>
 #include <QColor>
@@ -35,10 +36,26 @@ void CControlSizer::drawBox(const EdgeRect &box)
     must(m_boundForm)->Line(float(box.Left), float(box.Top), float(box.Right), float(box.Bottom), outlineColour, true);
 }
 
-void CControlSizer::BeginDrag(int32_t x, int32_t y)
+void CControlSizer::holdPointerShape(handles::Id pressed)
+{
+    const PictureBox *h = m_handles[pressed];
+    if (!h || m_pointerShapeHeld)
+        return;
+    QGuiApplication::setOverrideCursor(h->cursor());
+    m_pointerShapeHeld = true;
+}
+
+void CControlSizer::releasePointerShape()
+{
+    if (std::exchange(m_pointerShapeHeld, false))
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CControlSizer::BeginDrag(handles::Id pressed, int32_t x, int32_t y)
 {
     // Escape gives the drag up wherever the keyboard focus is.
     qApp->installEventFilter(this);
+    holdPointerShape(pressed);
     m_dragCancelled = false;
     HideHandles();
     DrawOutline(false);
@@ -89,6 +106,7 @@ void CControlSizer::ApplyOutline()
 void CControlSizer::EndDrag()
 {
     qApp->removeEventFilter(this);
+    releasePointerShape();
     if (std::exchange(m_dragCancelled, false))
         return;
     DrawOutline(true);
@@ -101,6 +119,7 @@ void CControlSizer::CancelDrag()
 {
     if (!m_dragging)
         return;
+    releasePointerShape();
     DrawOutline(true);
     m_dragging = false;
     m_dragCancelled = true;
@@ -117,11 +136,11 @@ bool CControlSizer::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-void CControlSizer::handleMouseDown(float x, float y)
+void CControlSizer::handleMouseDown(handles::Id id, float x, float y)
 {
     const int32_t py = toInt32(y);
     const int32_t px = toInt32(x);
-    BeginDrag(px, py);
+    BeginDrag(id, px, py);
 }
 
 void CControlSizer::handleMouseUp()

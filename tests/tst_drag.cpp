@@ -4,9 +4,12 @@
 
 #include "document/frmDesign.h"
 #include "platform/picturebox.h"
+#include "platform/pointercapture.h"
+#include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -526,6 +529,67 @@ private slots:
         QCOMPARE(boundsOf(pict).truncated(), pictBounds);
         QCOMPARE(drag.faults(), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // The pressed handle's pointer shape stays from the press to the release
+    // or to Escape, though the handle hides for the drag; a drag by the
+    // body shows the move handle's. Then no shape of the drag is left.
+    void pointerShapeHeldForTheDrag_data()
+    {
+        QTest::addColumn<int>("handle"); // Count: by the body
+        QTest::addColumn<bool>("givenUp");
+        for (int id = 0; id <= handles::Count; ++id) {
+            const char *name = id == handles::Count ? "body" : handles::table[size_t(id)].name;
+            QTest::addRow("%s", name) << id << false;
+            QTest::addRow("%s, Escape", name) << id << true;
+        }
+    }
+    void pointerShapeHeldForTheDrag()
+    {
+        QFETCH(int, handle);
+        QFETCH(bool, givenUp);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, QPoint(3, 3));
+        CControlSizer *sizer = editor.sizer();
+        const bool byBody = handle == handles::Count;
+        QWidget *pressed = byBody ? static_cast<QWidget *>(pict) : sizer->handle(handles::Id(handle));
+        const handles::Id shapeOf = byBody ? handles::pM : handles::Id(handle);
+        const Qt::CursorShape expected = sizer->handle(shapeOf)->cursor().shape();
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        input::press(pressed, QPoint(3, 3));
+        input::move(pressed, QPoint(3 + 30, 3 + 20));
+        QVERIFY(sizer->Dragging());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), expected);
+        if (givenUp) {
+            input::key(editor.main(), Qt::Key_Escape);
+            QVERIFY(!sizer->Dragging());
+            QVERIFY(!QGuiApplication::overrideCursor());
+        }
+        input::move(pressed, QPoint(3 + 50, 3 + 40));
+        input::release(pressed, QPoint(3 + 50, 3 + 40));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // A document closed in the middle of a drag takes its shape with it.
+    void pointerShapeGoesWithAClosedDocument()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        input::click(doc->Member(QStringLiteral("Pict"), 0), QPoint(3, 3));
+        PictureBox *pBR = editor.sizer()->handle(handles::pBR);
+        input::press(pBR, QPoint(3, 3));
+        input::move(pBR, QPoint(30, 20));
+        QVERIFY(QGuiApplication::overrideCursor());
+        doc->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!platform::PointerCapture::isActive());
+        QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
 private:
