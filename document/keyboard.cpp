@@ -50,12 +50,21 @@ void frmDesign::selectByKeyboard(Control *ctl)
     showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
 }
 
+// With no control selected yet (a new document, whose first control holds
+// the focus without handles), the first Tab or Shift+Tab selects the control
+// that holds the focus, so that focus and selection agree from then on.
+// Otherwise it goes on from the selection, or from the focus once Escape or a
+// deletion took the selection away.
 void frmDesign::tabTo(bool next)
 {
     const QList<Control *> placed = placedControls();
-    Control *current = m_sizer && m_sizer->handlesShown() ? m_sizer->AttachedControl()
-                                                         : Control::owning(QApplication::focusWidget());
+    const bool shown = m_sizer && m_sizer->handlesShown();
+    Control *current = shown ? m_sizer->AttachedControl() : Control::owning(QApplication::focusWidget());
     const qsizetype at = placed.indexOf(current);
+    if (!shown && m_sizer && !m_sizer->AttachedControl() && at >= 0) {
+        selectByKeyboard(current);
+        return;
+    }
     const qsizetype to = at < 0 ? (next ? 0 : placed.size() - 1) : at + (next ? 1 : -1);
     if (to < 0 || to >= placed.size())
         leaveFocus(next);

@@ -206,14 +206,58 @@ private slots:
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("Picture")));
-
-        // Through the toolbox and into the document at its first control.
-        for (int item = 0; item < 4; ++item)
-            press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
+
+        // The toolbox is one stop: one step back through it and into the
+        // document at its last control.
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
+
+        // The arrows move that stop: Tab comes back to the item they reached,
+        // and from it goes on into the document at its first control.
+        press(editor, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
+        press(editor, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("Picture")));
+        press(editor, Qt::Key_Tab);
+        QCOMPARE(editor.sizer()->AttachedControl(), button);
+        press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("Picture")));
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
+    // A new document opens with the focus on its picture box and nothing
+    // selected: the first Tab or Shift+Tab selects that picture box, so that
+    // focus and selection agree, and the next goes on from it.
+    void firstTabSelectsTheFocusedControl_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("newDocument");
+        QTest::newRow("Tab") << true << false;
+        QTest::newRow("Shift+Tab") << false << false;
+        QTest::newRow("Tab in a document opened by Ctrl+N") << true << true;
+    }
+    void firstTabSelectsTheFocusedControl()
+    {
+        QFETCH(bool, forward);
+        QFETCH(bool, newDocument);
+        Editor editor;
+        if (newDocument)
+            press(editor, Qt::Key_N, Qt::ControlModifier);
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        QCOMPARE(Screen::ActiveControl(), pict);
+        QVERIFY(!editor.sizer()->handlesShown());
+
+        press(editor, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
+        QVERIFY(editor.sizer()->handlesShown());
+        QVERIFY(pict->isSelected());
+        QCOMPARE(Screen::ActiveControl(), pict);
+        QCOMPARE(readout(editor), readoutOf(boundsOf(pict)));
+
+        press(editor, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
