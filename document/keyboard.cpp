@@ -1,9 +1,9 @@
 #include "frmDesign.h"
 
-#include "platform/control.h"
-#include "platform/controlaccessible.h"
-#include "platform/errors.h"
-#include "platform/pointercapture.h"
+#include "platform/controls/announcements.h"
+#include "platform/controls/control.h"
+#include "platform/core/errors.h"
+#include "platform/input/pointercapture.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
@@ -81,7 +81,7 @@ bool frmDesign::enterFocus(bool first)
     return true;
 }
 
-bool frmDesign::previewKey(const QKeyEvent *event) noexcept
+bool frmDesign::previewKey(const QKeyEvent *event)
 {
     // A button held keeps the keyboard to its gesture: the capture holds
     // every key but Escape back, and Escape here only forgets a press on a

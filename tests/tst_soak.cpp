@@ -14,14 +14,14 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/loadedwindows.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
-#include "platform/pointercapture.h"
-#include "platform/settings.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/core/numbers.h"
+#include "platform/core/settings.h"
+#include "platform/input/pointercapture.h"
+#include "platform/windows/form.h"
+#include "platform/windows/loadedwindows.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -307,21 +307,22 @@ private:
     {
         const QPoint p = input::inWindow(target, local);
         note(QStringLiteral("press %1 with button %2 at (%3, %4)").arg(what).arg(int(button)).arg(p.x()).arg(p.y()));
+        // The control the press goes to: the topmost there, whatever the
+        // soak aimed at.
+        Control *pressed = Control::owning(QApplication::widgetAt(m_editor.main()->mapToGlobal(windowPoint(p))));
         pressAt(p, button);
         m_last = p;
         if (draggingSizer() || (mayHold && chance(50))) {
             m_dragButton = button;
-            // The control the press went to: the one the handles frame when
-            // a handle took it, none when the surface did.
+            // What the gesture began on: the control the handles frame when a
+            // handle took the press, none when the surface did.
             const CControlSizer *sizer = draggingSizer();
-            platform::PointerTarget *held = platform::PointerCapture::target();
-            Control *pressed = held ? Control::owning(held->pointerWidget()) : nullptr;
             takeSnapshot(sizer ? sizer->AttachedControl() : pressed && !isHandle(pressed) ? pressed : nullptr);
             // A title bar's drag is the window system's own, which holds no
             // input back; a right-button press that began no drag ends in the
             // context menu, whose command acts on the selection its release
             // made.
-            m_snapshot.valid = held != nullptr && (sizer || button != Qt::RightButton);
+            m_snapshot.valid = platform::PointerCapture::isActive() && (sizer || button != Qt::RightButton);
             return;
         }
         releaseAt(p, button);
@@ -735,9 +736,9 @@ private:
         for (frmDesign *doc : openDocuments(m_editor.main())) {
             const Control *c = doc->Sizer()->AttachedControl();
             if (c
-                && (std::fabs(c->Left()) >= limit || std::fabs(c->Top()) >= limit
-                    || std::fabs(double(c->Left()) + c->Width()) >= limit
-                    || std::fabs(double(c->Top()) + c->Height()) >= limit))
+                && (std::fabs(double(c->Left())) >= limit || std::fabs(double(c->Top())) >= limit
+                    || std::fabs(double(c->Left()) + double(c->Width())) >= limit
+                    || std::fabs(double(c->Top()) + double(c->Height())) >= limit))
                 return true;
         }
         return false;
