@@ -1,5 +1,6 @@
 #include "bounds.h"
 #include "screenpixels.h"
+#include "selection.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -534,16 +535,7 @@ private slots:
     // The pressed handle's pointer shape stays from the press to the release
     // or to Escape, though the handle hides for the drag; a drag by the
     // body shows the move handle's. Then no shape of the drag is left.
-    void pointerShapeHeldForTheDrag_data()
-    {
-        QTest::addColumn<int>("handle"); // Count: by the body
-        QTest::addColumn<bool>("givenUp");
-        for (int id = 0; id <= handles::Count; ++id) {
-            const char *name = id == handles::Count ? "body" : handles::table[size_t(id)].name;
-            QTest::addRow("%s", name) << id << false;
-            QTest::addRow("%s, Escape", name) << id << true;
-        }
-    }
+    void pointerShapeHeldForTheDrag_data() { addDragOfEveryHandleAndTheBody(); }
     void pointerShapeHeldForTheDrag()
     {
         QFETCH(int, handle);

@@ -6,6 +6,7 @@
 #include "sizer/handles.h"
 
 #include <QString>
+#include <QTest>
 
 // Empty when the sizer's handles are shown around `c` where they belong,
 // else what is wrong.
@@ -18,4 +19,18 @@ inline QString handlesAround(const CControlSizer *sizer, const platform::Control
     if (pTL->Left() != c->Left() - 165 || pTL->Top() != c->Top() - 165)
         return QStringLiteral("pTL at %1,%2").arg(pTL->Left()).arg(pTL->Top());
     return {};
+}
+
+// Rows of a drag of each of the nine handles and of one by the body: the
+// column "handle" names the handle, handles::Count the body; each ends once
+// by its release and once given up by Escape ("givenUp").
+inline void addDragOfEveryHandleAndTheBody()
+{
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<bool>("givenUp");
+    for (int id = 0; id <= handles::Count; ++id) {
+        const char *name = id == handles::Count ? "body" : handles::table[size_t(id)].name;
+        QTest::addRow("%s", name) << id << false;
+        QTest::addRow("%s, Escape", name) << id << true;
+    }
 }

@@ -723,8 +723,8 @@ private slots:
     }
 
     // Each new document opens down-right of the one before, its title bar
-    // just below the one before's, at the size that its load gives; one that
-    // would leave the workspace starts again at its top-left.
+    // just below the one before's, at the size that its load gives; one whose
+    // top-left corner would leave the workspace starts again at its top-left.
     void documentsCascadeDownRight()
     {
         Desktop desktop;
@@ -747,7 +747,7 @@ private slots:
             QCOMPARE(docs.last(), desktop.document());
             const QPoint before = docs.at(docs.size() - 2)->subWindow()->pos();
             const QPoint next = before + QPoint(step, step);
-            if (workspace.contains(QRect(next, last->size()))) {
+            if (workspace.contains(next)) {
                 QCOMPARE(last->pos(), next);
             } else {
                 QCOMPARE(last->pos(), QPoint(0, 0));
@@ -865,16 +865,7 @@ private slots:
     // pressed handle's pointer (the move handle's for a drag by the body),
     // though the handle hides for the drag; then the shape of what the
     // pointer is over.
-    void pointerShapeHeldForTheDrag_data()
-    {
-        QTest::addColumn<int>("handle"); // Count: by the body
-        QTest::addColumn<bool>("givenUp");
-        for (int id = 0; id <= handles::Count; ++id) {
-            const char *name = id == handles::Count ? "body" : handles::table[size_t(id)].name;
-            QTest::addRow("%s", name) << id << false;
-            QTest::addRow("%s, Escape", name) << id << true;
-        }
-    }
+    void pointerShapeHeldForTheDrag_data() { addDragOfEveryHandleAndTheBody(); }
     void pointerShapeHeldForTheDrag()
     {
         QFETCH(int, handle);
