@@ -47,7 +47,7 @@ void frmDesign::selectByKeyboard(Control *ctl)
         setFocus(Qt::TabFocusReason);
         announceFocus(ctl);
     }
-    showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
+    showBounds(ctl);
 }
 
 // With no control selected yet (a new document, whose first control holds
