@@ -8,6 +8,7 @@
 #include "platform/core/members.h"
 #include "platform/display/scale.h"
 #include "platform/display/syscolors.h"
+#include "platform/input/pointercapture.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -179,6 +180,8 @@ void mfrmMain::buildEditMenu()
 
 frmDesign *mfrmMain::historyDocument() const
 {
+    if (commandsHeld())
+        return nullptr;
     QUndoStack *stack = m_histories->activeStack();
     auto *doc = stack ? qobject_cast<frmDesign *>(stack->parent()) : nullptr;
     return doc && !doc->inputHeldByGesture() ? doc : nullptr;
@@ -215,20 +218,35 @@ void mfrmMain::BuildToolbox()
         items.Add(QLatin1String(key), {}, QLatin1String(caption), -1);
 }
 
+// The commands wait for no gesture: while a button is held on a document
+// (a drag running, say) they do nothing, whatever triggered them (a key the
+// capture let through, a screen reader's action), so that the release lands
+// on the control it began on.
+bool mfrmMain::commandsHeld()
+{
+    return PointerCapture::isActive();
+}
+
 void mfrmMain::mnuFileNew_Click()
 {
+    if (commandsHeld())
+        return;
     openDocument();
 }
 
 // With no document open, the commands that act on one have nothing to do.
 void mfrmMain::mnuFileClose_Click()
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         form->Unload();
 }
 
 void mfrmMain::mnuControlDelete_Click()
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         callMember(form, "DeleteCtrl");
 }
@@ -254,6 +272,8 @@ void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
 
 void mfrmMain::lstToolbox_ItemClick(const Toolbox::Item *item)
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         callMember(form, "addControl", {item->Key()});
 }

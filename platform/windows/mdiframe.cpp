@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/display/scale.h"
+#include "platform/input/pointercapture.h"
 #include "platform/windows/loadedwindows.h"
 
 #include <QAction>
@@ -176,7 +177,7 @@ QPoint MdiFrame::placeNew(QMdiSubWindow *window)
     if (othersOpen && m_lastPlace) {
         const int step = window->contentsMargins().top();
         const QPoint next = *m_lastPlace + QPoint(step, step);
-        if (m_area->viewport()->rect().contains(QRect(next, window->size())))
+        if (m_area->viewport()->rect().contains(next))
             place = next;
     }
     m_lastPlace = place;
@@ -190,6 +191,8 @@ void MdiFrame::activate(QMdiSubWindow *window)
 
 void MdiFrame::reachMenuBar()
 {
+    if (PointerCapture::isActive())
+        return; // a menu would take the input from the gesture that holds it
     for (QAction *menu : menuBar()->actions()) {
         if (menu->isVisible() && menu->isEnabled()) {
             menuBar()->setActiveAction(menu);

@@ -52,8 +52,9 @@ public:
     void activate(QMdiSubWindow *window) override;
     // Down-right of the child window placed before it by the height of its
     // title bar, so that every title bar stays in view; back at the
-    // workspace's top-left when it would leave the workspace, and when no
-    // other child window is open.
+    // workspace's top-left when its top-left corner would leave the
+    // workspace (a workspace smaller than a window still cascades), and when
+    // no other child window is open.
     QPoint placeNew(QMdiSubWindow *window) override;
 
 signals:

@@ -102,10 +102,14 @@ def run(ed, check):
     check(toolbox is not None and [c.name for c in toolbox if c.getRoleName() == "push button"]
           == ["TextBox", "WebBrowser", "Label", "Button", "Picture"], "the toolbox is a tool bar of five items")
     check(ed.focused() == ["Picture 0"], "the picture box holds the focus at the start")
+    check(not selected(ed, doc), "and nothing is selected")
+    ed.key("Tab")
+    check(selected(ed, doc) == ["Picture 0"] and ed.focused() == ["Picture 0"],
+          "the first Tab selects the picture box that holds the focus: %s, %s" % (selected(ed, doc), ed.focused()))
 
     # ---- placing from the toolbox ----
     ed.key("shift+Tab")
-    check(ed.focused() == ["Picture"], "Shift+Tab leaves the document for the toolbox's last item")
+    check(ed.focused() == ["TextBox"], "Shift+Tab leaves the document for the toolbox, at its first item")
     for keys, item, placed in ((["Home", "Return"], "TextBox", "Text box 0"),
                                (["Down", "Return"], "WebBrowser", None),
                                (["Down", "space"], "Label", "Label 0"),
@@ -147,15 +151,14 @@ def run(ed, check):
         check(ed.heard("focus:", name) and [e for e in ed.heard("object:state-changed:selected", name) if e[2] == 1],
               "%s is announced as focused and selected" % name)
         ed.key("Tab")
-    check(ed.focused() == ["TextBox"], "Tab past the last control leaves for the toolbox")
-    for _ in range(5):
-        ed.key("Tab")
-    check(ed.focused() == ["Button 0"], "Tab through the toolbox comes back to the first control")
+    check(ed.focused() == ["Picture"], "Tab past the last control leaves for the toolbox, at the item the arrows reached")
+    check(len([c for c in toolbox if "focusable" in ed.states(c)]) == 1, "the toolbox is one Tab stop")
+    ed.key("Tab")
+    check(ed.focused() == ["Button 0"], "one Tab through the toolbox comes back to the first control")
     ed.key("shift+Tab")
     check(ed.focused() == ["Picture"], "Shift+Tab from the first control leaves for the toolbox")
-    for _ in range(4):
-        ed.key("shift+Tab")
-    check(ed.focused() == ["TextBox"], "Shift+Tab goes back through the toolbox")
+    ed.key("Home")
+    check(ed.focused() == ["TextBox"], "the arrows, Home and End move inside the toolbox")
     for name in ("Button 1", "Picture 0", "Text box 0", "Label 0", "Button 0"):
         ed.key("shift+Tab")
         check(selected(ed, doc) == [name] and ed.focused() == [name],
