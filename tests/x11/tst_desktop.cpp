@@ -249,6 +249,39 @@ private:
     QTimer m_watch;
 };
 
+// The document as the server shows it, where the workspace does not clip
+// it, against the same document drawn anew through its widgets' painting:
+// the pixels that differ, as a count and their bounding box.
+QString shownAsDrawnAnew(frmDesign *doc)
+{
+    const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
+    const QRect area = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
+    QCoreApplication::processEvents();
+    QTest::qWait(50);
+    const QImage shown = xserver::image(QRect(doc->mapToGlobal(area.topLeft()), area.size()));
+    const QImage anew = doc->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != anew.size())
+        return QStringLiteral("the screen gave %1 x %2 pixels").arg(shown.width()).arg(shown.height());
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            if ((shown.pixel(x, y) | 0xff000000u) != (anew.pixel(x, y) | 0xff000000u)) {
+                ++differing;
+                where |= QRect(area.topLeft() + QPoint(x, y), QSize(1, 1));
+            }
+        }
+    }
+    if (differing == 0)
+        return {};
+    return QStringLiteral("%1 pixels differ from the document drawn anew, within %2,%3 %4 x %5")
+        .arg(differing)
+        .arg(where.x())
+        .arg(where.y())
+        .arg(where.width())
+        .arg(where.height());
+}
+
 const char *const kinds[] = {"TextBox", "Button", "Label", "Picture"};
 
 } // namespace
@@ -462,6 +495,64 @@ private slots:
         QCOMPARE(boundsOf(control), moved);
         // pM held the focus and hid: the control has it back as a press gives it.
         QCOMPARE(ownLook(control), QString());
+        QVERIFY(desktop.errors->isEmpty());
+    }
+
+    // Drags, placements and focus changes through the server leave on the
+    // screen just what drawing the document anew gives: no focus frame or
+    // other look that a control had before a drag over or beside it.
+    void screenIsTheDocumentDrawnAnew_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        // place:KIND places from the toolbox; body:DX,DY drags the selected
+        // control by its body; handle:ID:DX,DY drags one of its handles;
+        // click:NAME clicks that control of index 0.
+        QTest::newRow("text-box-then-picture-over-it")
+            << QStringList{"place:TextBox", "body:40,0", "place:Picture", "body:-135,0"};
+        QTest::newRow("focus-by-click-then-sizing")
+            << QStringList{"place:TextBox", "body:40,24", "click:Pict", "handle:7:32,16"};
+        QTest::newRow("focus-back-and-forth-between-drags")
+            << QStringList{"place:TextBox", "body:-40,0", "click:Pict", "body:24,48", "click:TextBox", "body:-24,-48"};
+        QTest::newRow("button-under-a-text-box")
+            << QStringList{"place:Button", "body:16,16", "place:TextBox", "body:-16,-16", "place:Button", "body:48,0"};
+    }
+    void screenIsTheDocumentDrawnAnew()
+    {
+        QFETCH(QStringList, steps);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        CControlSizer *sizer = doc->Sizer();
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(QLatin1Char(':'));
+            const auto offset = [](const QString &text) {
+                const QStringList xy = text.split(QLatin1Char(','));
+                return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+            };
+            if (parts[0] == QLatin1String("place")) {
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                QVERIFY2(placedFromTheToolbox(desktop, parts[1]), qPrintable(step));
+            } else if (parts[0] == QLatin1String("body")) {
+                Control *control = sizer->AttachedControl();
+                QVERIFY2(control && sizer->handlesShown(), qPrintable(step));
+                const Bounds before = boundsOf(control);
+                drag(control->mapToGlobal(onBody), offset(parts[1]));
+                QTRY_VERIFY2(sizer->handlesShown() && !(boundsOf(control) == before), qPrintable(step));
+            } else if (parts[0] == QLatin1String("handle")) {
+                QVERIFY2(sizer->handlesShown(), qPrintable(step));
+                drag(centreOf(sizer->handle(handles::Id(parts[1].toInt()))), offset(parts[2]));
+                QTRY_VERIFY2(sizer->handlesShown() && !sizer->Dragging(), qPrintable(step));
+            } else if (parts[0] == QLatin1String("click")) {
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                Control *control = doc->Member(parts[1], 0);
+                xserver::click(control->mapToGlobal(onBody));
+                QTRY_COMPARE(sizer->AttachedControl(), control);
+            }
+            QTest::qWait(50);
+        }
+        QCOMPARE(shownAsDrawnAnew(doc), QString());
         QVERIFY(desktop.errors->isEmpty());
     }
 
