@@ -2,6 +2,7 @@
 
 #include "paintbands.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QMoveEvent>
@@ -16,6 +17,10 @@ namespace {
 // The one layer whose picture is kept between drags: a picture is as large
 // as its form, so only the form dragged last keeps one.
 InvertLayer *keeper = nullptr;
+
+// Up to so many widgets below, two per control and nine handles, a release
+// shows all of them afresh.
+constexpr qsizetype fewWidgets = 64;
 
 // Adds `more` to `region`, which only ever needs to cover enough: past a
 // few dozen rects its bounding rect stands for it, so that adding stays cheap
@@ -121,6 +126,17 @@ void InvertLayer::dropPicture()
     m_watch = nullptr;
 }
 
+// The widget below with the focus: its look also follows the window's state
+// (whether the focus came by the keyboard, whether the window is active),
+// which changes with no event to it.
+QRegion InvertLayer::focusBelow() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || !parentWidget()->isAncestorOf(focus))
+        return {};
+    return QRect(focus->mapTo(parentWidget(), QPoint(0, 0)), focus->size()) & rect();
+}
+
 // A widget that painted itself is right on the screen, only the picture is
 // out of date there; one whose look changed may have had its repaint
 // dropped under this layer and is shown afresh at the release.
@@ -176,8 +192,8 @@ void InvertLayer::noteBelow(QObject *watched, QEvent *event)
 }
 
 // A picture kept from an earlier drag is renewed where something was
-// painted below since; what lies under widgets stacked above this layer
-// never reaches its paints, so that is renewed too.
+// painted below since or changed its look; what lies under widgets stacked
+// above this layer never reaches its paints, so that is renewed too.
 void InvertLayer::holdBelow()
 {
     if (keeper && keeper != this)
@@ -185,6 +201,7 @@ void InvertLayer::holdBelow()
     keeper = this;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    cover(m_changed, focusBelow());
     QRegion renew = rect();
     if (!m_below.isNull() && m_below.size() == pixels && m_below.devicePixelRatio() == ratio) {
         renew = m_stale + m_changed;
@@ -194,6 +211,9 @@ void InvertLayer::holdBelow()
                 renew += static_cast<QWidget *>(siblings[i])->geometry();
         }
         renew &= rect();
+        // Where the picture was out of date, so may the screen be: a
+        // repaint there may have been dropped under this layer before.
+        m_renewed = renew;
     } else {
         m_below = QImage(pixels, QImage::Format_RGB32);
         m_below.setDevicePixelRatio(ratio);
@@ -220,8 +240,8 @@ void InvertLayer::holdBelow()
     // The repaints that the changed widgets asked for may come only now,
     // and Qt drops them under an opaque layer: the renewed picture is shown
     // there instead.
-    if (!m_changed.isEmpty())
-        update(m_changed);
+    if (!(m_changed + m_renewed).isEmpty())
+        update(m_changed + m_renewed);
 }
 
 // What lies below may have changed while it was covered; what was shown
@@ -234,11 +254,17 @@ void InvertLayer::releaseBelow()
         return;
     m_holding = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    const QRegion afresh = m_shown + m_changed;
+    // A look can also change with no event to its widget (a push button's
+    // focus frame follows how the window last took the focus) and its
+    // repaint be dropped all the same: on a form of few widgets all that
+    // lies below is shown afresh, which costs little there.
+    const bool few = parentWidget()->children().indexOf(this) <= fewWidgets;
+    const QRegion afresh = few ? QRegion(rect()) : m_shown + m_changed + m_renewed + focusBelow();
     update(afresh);
     cover(m_stale, afresh);
     m_shown = QRegion();
     m_changed = QRegion();
+    m_renewed = QRegion();
 }
 
 // Taking the picture delivers the form's pending resizes, this layer's too;

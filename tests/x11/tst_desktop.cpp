@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "drawnanew.h"
 #include "readout.h"
 #include "selection.h"
 #include "xserver.h"
@@ -248,39 +249,6 @@ public:
 private:
     QTimer m_watch;
 };
-
-// The document as the server shows it, where the workspace does not clip
-// it, against the same document drawn anew through its widgets' painting:
-// the pixels that differ, as a count and their bounding box.
-QString shownAsDrawnAnew(frmDesign *doc)
-{
-    const QWidget *viewport = doc->subWindow()->mdiArea()->viewport();
-    const QRect area = QRect(doc->mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(doc->rect());
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
-    const QImage shown = xserver::image(QRect(doc->mapToGlobal(area.topLeft()), area.size()));
-    const QImage anew = doc->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
-    if (shown.size() != anew.size())
-        return QStringLiteral("the screen gave %1 x %2 pixels").arg(shown.width()).arg(shown.height());
-    int differing = 0;
-    QRect where;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            if ((shown.pixel(x, y) | 0xff000000u) != (anew.pixel(x, y) | 0xff000000u)) {
-                ++differing;
-                where |= QRect(area.topLeft() + QPoint(x, y), QSize(1, 1));
-            }
-        }
-    }
-    if (differing == 0)
-        return {};
-    return QStringLiteral("%1 pixels differ from the document drawn anew, within %2,%3 %4 x %5")
-        .arg(differing)
-        .arg(where.x())
-        .arg(where.y())
-        .arg(where.width())
-        .arg(where.height());
-}
 
 const char *const kinds[] = {"TextBox", "Button", "Label", "Picture"};
 
@@ -552,7 +520,14 @@ private slots:
             }
             QTest::qWait(50);
         }
-        QCOMPARE(shownAsDrawnAnew(doc), QString());
+        const QRegion part = shownPart(doc);
+        QVERIFY(!part.isEmpty());
+        const auto screen = [doc](QRect r) {
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+            return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
+        };
+        QCOMPARE(differsFromDrawnAnew(doc, part, screen), QString());
         QVERIFY(desktop.errors->isEmpty());
     }
 
