@@ -1,0 +1,312 @@
+#include "platform/painting/invertlayer.h"
+
+#include "platform/painting/paintbands.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QCoreApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+namespace {
+
+// The one layer whose picture is kept between drags: a picture is as large
+// as its form, so only the form dragged last keeps one.
+InvertLayer *keeper = nullptr;
+
+// Up to so many widgets below, two per control and nine handles, a release
+// shows all of them afresh.
+constexpr qsizetype fewWidgets = 64;
+
+// Adds `more` to `region`, which only ever needs to cover enough: past a
+// few dozen rects its bounding rect stands for it, so that adding stays cheap
+// over a long drag or between drags.
+void cover(QRegion &region, const QRegion &more)
+{
+    constexpr int maxRects = 48;
+    region += more;
+    if (region.rectCount() > maxRects)
+        region = region.boundingRect();
+}
+
+} // namespace
+
+// Every widget's events pass here while the layer keeps a picture; only
+// those of the form's widgets below the layer are noted.
+class InvertLayer::Watch : public QObject {
+public:
+    explicit Watch(InvertLayer *layer)
+        : QObject(layer)
+        , m_layer(layer)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_layer->noteBelow(watched, event);
+        return false;
+    }
+
+private:
+    InvertLayer *m_layer;
+};
+
+InvertLayer::InvertLayer(QWidget *form)
+    : QWidget(form)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(form->rect());
+    form->installEventFilter(this);
+}
+
+// A control placed on the form goes under the layer as it comes, so that
+// the layer stays on top without being raised: raising it would have all
+// of it painted again.
+bool InvertLayer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished && watched == parentWidget()) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        const QObjectList &siblings = parentWidget()->children();
+        if (child != this && child->isWidgetType() && siblings.indexOf(child) > siblings.indexOf(this))
+            static_cast<QWidget *>(child)->stackUnder(this);
+    }
+    return false;
+}
+
+InvertLayer::~InvertLayer()
+{
+    // Gone before the members it writes to, as the widget's children go.
+    delete m_watch;
+    if (keeper == this)
+        keeper = nullptr;
+}
+
+void InvertLayer::invert(const QRegion &pixels)
+{
+    const bool wasClear = m_inverted.isEmpty();
+    m_inverted = m_inverted.xored(pixels);
+    if (geometry() != parentWidget()->rect())
+        setGeometry(parentWidget()->rect());
+    raise();
+    if (wasClear && !m_inverted.isEmpty() && !m_holding)
+        holdBelow();
+    else if (!wasClear && m_inverted.isEmpty() && !m_releaseQueued) {
+        // An outline that moves is erased and drawn again in one handler;
+        // the picture goes only if nothing is inverted once that is over.
+        m_releaseQueued = true;
+        QMetaObject::invokeMethod(this, &InvertLayer::releaseBelow, Qt::QueuedConnection);
+    }
+    // An outline that moves is erased and drawn again in one handler: only
+    // the pixels that changed in the end are painted again.
+    if (m_flipped.isEmpty())
+        QMetaObject::invokeMethod(this, &InvertLayer::showFlipped, Qt::QueuedConnection);
+    m_flipped = m_flipped.xored(pixels);
+}
+
+void InvertLayer::showFlipped()
+{
+    update(m_flipped);
+    m_requested += m_flipped;
+    m_flipped = QRegion();
+}
+
+void InvertLayer::dropPicture()
+{
+    m_below = QImage();
+    m_stale = QRegion();
+    delete m_watch;
+    m_watch = nullptr;
+}
+
+// The widget below with the focus: its look also follows the window's state
+// (whether the focus came by the keyboard, whether the window is active),
+// which changes with no event to it.
+QRegion InvertLayer::focusBelow() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || !parentWidget()->isAncestorOf(focus))
+        return {};
+    return QRect(focus->mapTo(parentWidget(), QPoint(0, 0)), focus->size()) & rect();
+}
+
+// A widget that painted itself is right on the screen, only the picture is
+// out of date there; one whose look changed may have had its repaint
+// dropped under this layer and is shown afresh at the release.
+void InvertLayer::noteBelow(QObject *watched, QEvent *event)
+{
+    bool painted = false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        painted = true;
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::EnabledChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ReadOnlyChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Timer:
+        break;
+    default:
+        return;
+    }
+    // Taking the picture paints and settles the widgets it renders.
+    if (m_capturing || !watched->isWidgetType() || watched == this)
+        return;
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *form = parentWidget();
+    if (!form->isAncestorOf(widget))
+        return;
+    const QPoint origin = widget->mapTo(form, QPoint(0, 0));
+    QRegion where = QRect(origin, widget->size());
+    if (event->type() == QEvent::Move)
+        where += QRect(origin - widget->pos() + static_cast<QMoveEvent *>(event)->oldPos(), widget->size());
+    else if (event->type() == QEvent::Resize)
+        where += QRect(origin, static_cast<QResizeEvent *>(event)->oldSize());
+    where &= rect();
+    if (where.isEmpty())
+        return;
+    cover(m_stale, where);
+    if (!painted)
+        cover(m_changed, where);
+}
+
+// A picture kept from an earlier drag is renewed where something was
+// painted below since or changed its look; what lies under widgets stacked
+// above this layer never reaches its paints, so that is renewed too.
+void InvertLayer::holdBelow()
+{
+    if (keeper && keeper != this)
+        keeper->dropPicture();
+    keeper = this;
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    cover(m_changed, focusBelow());
+    QRegion renew = rect();
+    if (!m_below.isNull() && m_below.size() == pixels && m_below.devicePixelRatio() == ratio) {
+        renew = m_stale + m_changed;
+        const QObjectList &siblings = parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+            if (siblings[i]->isWidgetType())
+                renew += static_cast<QWidget *>(siblings[i])->geometry();
+        }
+        renew &= rect();
+        // Where the picture was out of date, so may the screen be: a
+        // repaint there may have been dropped under this layer before.
+        m_renewed = renew;
+    } else {
+        m_below = QImage(pixels, QImage::Format_RGB32);
+        m_below.setDevicePixelRatio(ratio);
+    }
+    m_stale = QRegion();
+    m_holding = true;
+    if (!m_watch)
+        m_watch = new Watch(this);
+    if (!renew.isEmpty()) {
+        // Rendering a shown widget turns its updates off and on again on the
+        // way, which marks it and every widget in it to be painted again;
+        // with them already off for the form alone, nothing is marked.
+        QWidget *form = parentWidget();
+        const bool updatesWereOff = form->testAttribute(Qt::WA_UpdatesDisabled);
+        form->setAttribute(Qt::WA_UpdatesDisabled, true);
+        m_capturing = true;
+        QPainter painter(&m_below);
+        form->render(&painter, renew.boundingRect().topLeft(), renew);
+        painter.end();
+        m_capturing = false;
+        form->setAttribute(Qt::WA_UpdatesDisabled, updatesWereOff);
+    }
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // The repaints that the changed widgets asked for may come only now,
+    // and Qt drops them under an opaque layer: the renewed picture is shown
+    // there instead.
+    if (!(m_changed + m_renewed).isEmpty())
+        update(m_changed + m_renewed);
+}
+
+// What lies below may have changed while it was covered; what was shown
+// from the picture is shown afresh, and the picture is kept for the next
+// drag.
+void InvertLayer::releaseBelow()
+{
+    m_releaseQueued = false;
+    if (!m_inverted.isEmpty())
+        return;
+    m_holding = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // A look can also change with no event to its widget (a push button's
+    // focus frame follows how the window last took the focus) and its
+    // repaint be dropped all the same: on a form of few widgets all that
+    // lies below is shown afresh, which costs little there.
+    const bool few = parentWidget()->children().indexOf(this) <= fewWidgets;
+    const QRegion afresh = few ? QRegion(rect()) : m_shown + m_changed + m_renewed + focusBelow();
+    update(afresh);
+    cover(m_stale, afresh);
+    m_shown = QRegion();
+    m_changed = QRegion();
+    m_renewed = QRegion();
+}
+
+// Taking the picture delivers the form's pending resizes, this layer's too;
+// the picture under way already has the new size and is not begun again
+// inside itself. A kept picture of another size is of no more use.
+void InvertLayer::resizeEvent(QResizeEvent *)
+{
+    if (m_capturing)
+        return;
+    dropPicture();
+    if (m_holding)
+        holdBelow();
+}
+
+void InvertLayer::paintEvent(QPaintEvent *event)
+{
+    if (m_capturing)
+        return;
+    if (!m_holding) {
+        // Painted below while no pixel is inverted: the kept picture is
+        // out of date there.
+        if (!m_below.isNull())
+            cover(m_stale, event->region());
+        m_requested = QRegion();
+        return;
+    }
+    // Pixels painted only because this layer changed them show the picture
+    // where it is true; anything else painted may have changed below.
+    if (!event->region().subtracted(m_requested).isEmpty())
+        cover(m_shown, event->region());
+    m_requested = QRegion();
+    QPainter painter(this);
+    const qreal ratio = m_below.devicePixelRatio();
+    // Clipped to each band, the picture is copied rather than blended.
+    forEachBand(event->region(), [&](const QRect &band) {
+        const QRectF source(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio);
+        painter.setClipRect(band);
+        painter.drawImage(QRectF(band), m_below, source);
+    });
+    painter.setClipping(false);
+    painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    forEachBand(m_inverted.intersected(event->region()), [&](const QRect &band) { painter.fillRect(band, Qt::black); });
+}
+
+} // namespace platform
