@@ -137,6 +137,24 @@ QRegion InvertLayer::focusBelow() const
     return QRect(focus->mapTo(parentWidget(), QPoint(0, 0)), focus->size()) & rect();
 }
 
+// A look can also change with no event to its widget and its repaint be
+// dropped all the same (a push button's focus frame follows how its window
+// last took the focus): where only a few widgets lie below, all of them are
+// shown afresh at the release, which costs little there.
+QRegion InvertLayer::fewBelow() const
+{
+    const QObjectList &siblings = parentWidget()->children();
+    const qsizetype below = siblings.indexOf(this);
+    if (below > fewWidgets)
+        return {};
+    QRegion all;
+    for (qsizetype i = 0; i < below; ++i) {
+        if (siblings[i]->isWidgetType() && static_cast<QWidget *>(siblings[i])->isVisible())
+            all += static_cast<QWidget *>(siblings[i])->geometry();
+    }
+    return all & rect();
+}
+
 // A widget that painted itself is right on the screen, only the picture is
 // out of date there; one whose look changed may have had its repaint
 // dropped under this layer and is shown afresh at the release.
@@ -145,6 +163,10 @@ void InvertLayer::noteBelow(QObject *watched, QEvent *event)
     bool painted = false;
     switch (event->type()) {
     case QEvent::Paint:
+        // Only an opaque widget is painted without this layer being painted
+        // over it.
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->testAttribute(Qt::WA_OpaquePaintEvent))
+            return;
         painted = true;
         break;
     case QEvent::FocusIn:
@@ -211,9 +233,6 @@ void InvertLayer::holdBelow()
                 renew += static_cast<QWidget *>(siblings[i])->geometry();
         }
         renew &= rect();
-        // Where the picture was out of date, so may the screen be: a
-        // repaint there may have been dropped under this layer before.
-        m_renewed = renew;
     } else {
         m_below = QImage(pixels, QImage::Format_RGB32);
         m_below.setDevicePixelRatio(ratio);
@@ -240,8 +259,8 @@ void InvertLayer::holdBelow()
     // The repaints that the changed widgets asked for may come only now,
     // and Qt drops them under an opaque layer: the renewed picture is shown
     // there instead.
-    if (!(m_changed + m_renewed).isEmpty())
-        update(m_changed + m_renewed);
+    if (!m_changed.isEmpty())
+        update(m_changed);
 }
 
 // What lies below may have changed while it was covered; what was shown
@@ -254,17 +273,11 @@ void InvertLayer::releaseBelow()
         return;
     m_holding = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    // A look can also change with no event to its widget (a push button's
-    // focus frame follows how the window last took the focus) and its
-    // repaint be dropped all the same: on a form of few widgets all that
-    // lies below is shown afresh, which costs little there.
-    const bool few = parentWidget()->children().indexOf(this) <= fewWidgets;
-    const QRegion afresh = few ? QRegion(rect()) : m_shown + m_changed + m_renewed + focusBelow();
+    const QRegion afresh = m_shown + m_changed + focusBelow() + fewBelow();
     update(afresh);
     cover(m_stale, afresh);
     m_shown = QRegion();
     m_changed = QRegion();
-    m_renewed = QRegion();
 }
 
 // Taking the picture delivers the form's pending resizes, this layer's too;

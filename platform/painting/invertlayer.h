@@ -44,6 +44,7 @@ private:
     void showFlipped();
     void noteBelow(QObject *watched, QEvent *event);
     QRegion focusBelow() const;
+    QRegion fewBelow() const;
     class Watch;
 
     QRegion m_inverted;
@@ -53,7 +54,6 @@ private:
     QRegion m_shown; // painted from the picture while it is held, where below may have changed
     QRegion m_stale; // painted below since the kept picture was renewed
     QRegion m_changed; // where a widget below changed its look since the last release
-    QRegion m_renewed; // renewed in a kept picture as it was taken again
     Watch *m_watch = nullptr; // the widgets' events, while a picture is kept
     bool m_holding = false;
     bool m_capturing = false;
