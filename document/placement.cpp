@@ -1,5 +1,6 @@
 #include "frmDesign.h"
 
+#include "platform/controls/announcements.h"
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
@@ -45,6 +46,7 @@ void frmDesign::addControl(const QString &ctlType)
     step([&] { m_sizer->AttachControl(ctl); });
     step([&] { bringToFront(must(ctl)); });
     step([&] { must(ctl)->setVisible(true); });
+    step([&] { announcePlacement(must(ctl)); });
 }
 
 // A placed control comes in front of the document's other controls, so that

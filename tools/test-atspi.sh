@@ -2,7 +2,8 @@
 # The editor as a keyboard-only user with a screen reader meets it: on its
 # own virtual display (1920 x 1080, 96 DPI; under openbox, then bare) with
 # a private session bus and accessibility bus, driven by keys through XTEST
-# and read back through AT-SPI (tests/atspi/).
+# and read back through AT-SPI (tests/atspi/). Arguments name the scripts to
+# run (keyboard, screenreader); without any, both run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -30,7 +31,13 @@ export XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/runtime" L
 export NO_AT_BRIDGE=0 PYTHONDONTWRITEBYTECODE=1
 
 # Under openbox, then bare; each run on a session and accessibility bus of its own.
-for manager in openbox none; do
-  dbus-run-session -- /usr/bin/python3 tests/atspi/keyboard.py "$PWD/build/oxbeam" "$manager" \
-    2> >(grep -v "fd limit" >&2)
+status=0
+scripts=("$@")
+[ ${#scripts[@]} -eq 0 ] && scripts=(keyboard screenreader)
+for script in "${scripts[@]}"; do
+  for manager in openbox none; do
+    dbus-run-session -- /usr/bin/python3 "tests/atspi/$script.py" "$PWD/build/oxbeam" "$manager" \
+      2> >(grep -v "fd limit" >&2) || status=1
+  done
 done
+exit $status

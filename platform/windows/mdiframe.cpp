@@ -109,9 +109,19 @@ void MdiFrame::Show()
         windowHandle()->installEventFilter(this);
 }
 
+// The frame's own menus and the window menus of the forms' child windows:
+// screen readers hear them open and close.
+bool MdiFrame::isOwnMenu(const QMenu *menu) const
+{
+    if (menu->parent() == this)
+        return true;
+    auto *window = qobject_cast<QMdiSubWindow *>(menu->parent());
+    return window && window->mdiArea() == m_area && window->systemMenu() == menu;
+}
+
 bool MdiFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->parent() == this) {
+    if (auto *menu = qobject_cast<QMenu *>(watched); menu && isOwnMenu(menu)) {
         if (event->type() == QEvent::Show)
             announceMenuOpen(menu, true);
         else if (event->type() == QEvent::Hide)
@@ -150,6 +160,7 @@ QMdiSubWindow *MdiFrame::host(Form *form)
     if (QMenu *menu = window->systemMenu()) {
         for (QAction *action : menu->actions())
             action->setShortcuts({});
+        menu->installEventFilter(this);
     }
     return window;
 }

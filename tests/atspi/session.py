@@ -72,7 +72,7 @@ class Editor:
             name = event.source.name
         except Exception:
             name = None
-        self.events.append((event.type, name, event.detail1, event.any_data))
+        self.events.append((event.type, name, event.detail1, event.any_data, event.source))
 
     def pump(self, seconds):
         end = time.monotonic() + seconds
