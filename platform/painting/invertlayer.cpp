@@ -132,7 +132,7 @@ void InvertLayer::dropPicture()
 QRegion InvertLayer::focusBelow() const
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || focus == this || !parentWidget()->isAncestorOf(focus))
+    if (!focus || focus == this || focus == parentWidget() || !parentWidget()->isAncestorOf(focus))
         return {};
     return QRect(focus->mapTo(parentWidget(), QPoint(0, 0)), focus->size()) & rect();
 }
@@ -197,7 +197,7 @@ void InvertLayer::noteBelow(QObject *watched, QEvent *event)
         return;
     auto *widget = static_cast<QWidget *>(watched);
     QWidget *form = parentWidget();
-    if (!form->isAncestorOf(widget))
+    if (widget == form || !form->isAncestorOf(widget))
         return;
     const QPoint origin = widget->mapTo(form, QPoint(0, 0));
     QRegion where = QRect(origin, widget->size());
