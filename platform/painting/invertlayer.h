@@ -21,8 +21,10 @@ namespace platform {
 // While the layer paints opaquely, Qt drops the repaints that widgets below
 // ask for themselves (a text box losing the focus, a label's new caption),
 // and a widget painted alone never reaches this layer's paints: what changed
-// below is therefore learnt from the widgets' own events, and the widgets
-// whose look changed are shown afresh as the picture is released.
+// below is therefore learnt from the widgets' own events (while a picture is
+// kept), and the widgets whose look changed, the one with the focus, and on
+// a form of few widgets all of them, are shown afresh as the picture is
+// released.
 class InvertLayer : public QWidget {
     Q_OBJECT
 public:
