@@ -1,6 +1,8 @@
 #include "frmDesign.h"
 
 #include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
 #include "platform/painting/canvas.h"
 #include "sizer/CControlSizer.h"
 
@@ -51,5 +53,11 @@ void frmDesign::moveBody(Control *member, int buttons, float x, float y)
         || m_sizer->AttachedControl() != member)
         return;
     m_bodyPress = {};
-    m_sizer->beginBodyDrag(press.at, pointer);
+    PictureBox *moveHandle = m_sizer->handle(handles::pM);
+    if (!moveHandle || m_sizer->Dragging())
+        return;
+    // Handed over first, so that pM's release ends the drag whatever the
+    // beginning of it does.
+    PointerCapture::handOver(moveHandle);
+    m_sizer->BeginMove(press.at, pointer);
 }

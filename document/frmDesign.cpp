@@ -78,11 +78,8 @@ void frmDesign::Form_Load()
     m_sizer = std::make_unique<CControlSizer>();
     m_sizer->setGridSize(8);
     m_sizer->AttachForm(this);
-    m_sizer->setDragObserver([this] { followDrag(); });
-    connect(m_sizer.get(), &CControlSizer::boundsSettled, this, guarded(handlerName("BoundsSettled"), [this](Control *ctl) {
-                if (ctl)
-                    showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
-            }));
+    connect(m_sizer.get(), &CControlSizer::boundsChanged, this,
+            guarded(handlerName("BoundsChanged"), [this] { followDrag(); }));
     DrawGrid();
     Screen::setMousePointer(pointers::standard);
 }
@@ -135,6 +132,11 @@ void frmDesign::showReadout(float left, float top, float height, float width)
     emit readout(text);
 }
 
+void frmDesign::showBounds(const Control *ctl)
+{
+    showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
+}
+
 Control *frmDesign::selectedControl() const
 {
     return m_sizer && m_sizer->handlesShown() ? m_sizer->AttachedControl() : nullptr;
@@ -143,18 +145,19 @@ Control *frmDesign::selectedControl() const
 void frmDesign::showSelectionReadout()
 {
     if (const Control *c = selectedControl())
-        showReadout(c->Left(), c->Top(), c->Height(), c->Width());
+        showBounds(c);
     else
         emit readout(QString());
 }
 
 // While a drag runs the readout shows the bounds that its release would
-// give the control; once it has ended, the bounds the control took.
+// give the control; once it has ended or been given up, and after a nudge,
+// the bounds the control has.
 void frmDesign::followDrag()
 {
     if (!m_sizer->Dragging()) {
         if (const Control *c = m_sizer->AttachedControl())
-            showReadout(c->Left(), c->Top(), c->Height(), c->Width());
+            showBounds(c);
         return;
     }
     EdgeRect r = m_sizer->OutlineRect();

@@ -74,9 +74,9 @@ private:
     void DrawGrid();
     void bindPoolMember(platform::Control *member);
     void showReadout(float left, float top, float height, float width);
+    void showBounds(const platform::Control *ctl);
     void selectFocused();
     void bringToFront(platform::Control *ctl);
-    void openContextMenu();
     void describe(platform::Control *member);
     QList<platform::Control *> placedControls();
     void selectByKeyboard(platform::Control *ctl);

@@ -46,7 +46,7 @@ void frmDesign::selectByKeyboard(Control *ctl)
         setFocus(Qt::TabFocusReason);
         announceFocus(ctl);
     }
-    showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
+    showBounds(ctl);
 }
 
 void frmDesign::tabTo(bool next)

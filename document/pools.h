@@ -7,8 +7,16 @@
 #include <cstdint>
 
 // The four pools of a design document: the toolbox key that places from a
-// pool, the pool's name, its counter, and what a deletion of member 0 clears.
+// pool, the pool's name, its counter, what a deletion of member 0 clears, and
+// how its members answer a press and a typed full stop.
 namespace pools {
+
+// What a press on a member selects, besides arming a drag.
+enum class Press {
+    Member,         // the member
+    MemberFocused,  // the member, which then takes the focus
+    Focused,        // the control that holds the focus, which the press gave it
+};
 
 struct Pool {
     const char *key;
@@ -17,13 +25,16 @@ struct Pool {
     const char *clearedProperty;
     // What a screen reader calls a member, before its index.
     const char *spokenName;
+    Press press;
+    // A typed full stop hides the member.
+    bool hidesOnFullStop;
 };
 
 inline constexpr std::array<Pool, 4> table = {{
-    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box"},
-    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button"},
-    {"text", "Text", &frmDesign::TextCount, "Caption", "Label"},
-    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture"},
+    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box", Press::MemberFocused, false},
+    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button", Press::Member, true},
+    {"text", "Text", &frmDesign::TextCount, "Caption", "Label", Press::Member, false},
+    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture", Press::Focused, false},
 }};
 
 // The pool a lower-case toolbox key places from, or none.

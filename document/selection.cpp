@@ -3,8 +3,8 @@
 #include "platform/controls/commandbutton.h"
 #include "platform/core/errors.h"
 #include "platform/display/screen.h"
+#include "pools.h"
 #include "sizer/CControlSizer.h"
-
 
 using namespace platform;
 
@@ -22,30 +22,25 @@ void frmDesign::selectFocused()
     m_sizer->AttachControl(focused && isAncestorOf(focused) ? focused : nullptr);
 }
 
-void frmDesign::openContextMenu()
-{
-    emit contextMenuWanted();
-}
-
 // The document's answers to the mouse and the keyboard on its placed
 // controls: a press selects, a click shows the bounds, a right-button
 // release opens the context menu, and a full stop hides a button.
 void frmDesign::bindPoolMember(Control *member)
 {
-    const QString pool = member->Name();
-    const bool pict = pool == QLatin1String("Pict");
-    const bool textBox = pool == QLatin1String("TextBox");
-    if (!pict && !textBox && pool != QLatin1String("Button") && pool != QLatin1String("Text"))
+    const pools::Pool *pool = pools::byName(member->Name().toLower());
+    if (!pool)
         return;
+    const pools::Press press = pool->press;
+    const bool selectsFocused = press == pools::Press::Focused;
 
     connect(member, &Control::MouseDown, this,
-            guarded(member->handlerName("MouseDown"), [this, member, pict, textBox](int button, int, float x, float y) {
-        if (pict) {
+            guarded(member->handlerName("MouseDown"), [this, member, press, selectsFocused](int button, int, float x, float y) {
+        if (selectsFocused) {
             // A pressed picture box already holds the focus here.
             selectFocused();
         } else {
             m_sizer->AttachControl(member);
-            if (textBox)
+            if (press == pools::Press::MemberFocused)
                 member->SetFocus();
         }
         pressBody(member, button, x, y);
@@ -53,23 +48,22 @@ void frmDesign::bindPoolMember(Control *member)
     connect(member, &Control::MouseMove, this,
             guarded(member->handlerName("MouseMove"),
                     [this, member](int buttons, int, float x, float y) { moveBody(member, buttons, x, y); }));
-    connect(member, &Control::MouseUp, this, guarded(member->handlerName("MouseUp"), [this, pict](int button) {
+    connect(member, &Control::MouseUp, this, guarded(member->handlerName("MouseUp"), [this, selectsFocused](int button) {
         if (button != rightButton)
             return;
         const quint64 deletions = m_deletions;
-        if (pict)
+        if (selectsFocused)
             selectFocused();
-        openContextMenu();
-        if (pict)
+        emit contextMenuWanted();
+        if (selectsFocused)
             selectFocused();
         // The readout follows whatever is selected once a deletion is done.
         if (m_deletions != deletions)
             showSelectionReadout();
     }));
-    connect(member, &Control::Click, this, guarded(member->handlerName("Click"), [this, member] {
-        showReadout(member->Left(), member->Top(), member->Height(), member->Width());
-    }));
-    if (pool == QLatin1String("Button")) {
+    connect(member, &Control::Click, this,
+            guarded(member->handlerName("Click"), [this, member] { showBounds(member); }));
+    if (pool->hidesOnFullStop) {
         connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [member](int keyAscii) {
             if (keyAscii == fullStop)
                 member->setVisible(false);

@@ -23,14 +23,14 @@ void CControlSizer::bind(handles::Id id, PictureBox *handle)
     // The handles' own handlers let their errors go to the report.
     connect(handle, &Control::MouseDown, this,
             guarded(handle->handlerName("MouseDown"), [this](int, int, float x, float y) {
-                observed([&] { handleMouseDown(x, y); });
+                observed([&] { BeginDragAt(x, y); });
             }));
     connect(handle, &Control::MouseMove, this,
             guarded(handle->handlerName("MouseMove"), [this, id](int, int, float x, float y) {
                 observed([&] { handleMouseMove(id, x, y); });
             }));
     connect(handle, &Control::MouseUp, this,
-            guarded(handle->handlerName("MouseUp"), [this] { observed([&] { handleMouseUp(); }); }));
+            guarded(handle->handlerName("MouseUp"), [this] { observed([&] { EndDrag(); }); }));
     connect(handle, &PictureBox::Paint, this,
             guarded(handle->handlerName("Paint"), [this, handle] { PaintHandle(handle); }));
 }

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <exception>
 
 // The selection handles of one design document: nine picture boxes around
 // the selected control, a drag that shows the new bounds as an inverted
@@ -67,24 +67,22 @@ public:
     // Whether the handles are on view around the attached control.
     bool handlesShown() const;
 
-    // Told after every event of a drag, on a handle or on the body: its
-    // press, each move, its release. The document follows the outline so.
-    using DragObserver = std::function<void()>;
-    void setDragObserver(DragObserver observer) { m_dragObserver = std::move(observer); }
-    const DragObserver &dragObserver() const { return m_dragObserver; }
-
-    // A move of the attached control by its body: the same drag as a press
-    // on pM at `press`, begun once the pointer has left it for `pointer`;
-    // pM takes the rest of the gesture. Points are in the bound form's pixels.
-    void beginBodyDrag(QPointF press, QPointF pointer);
+    // A move of the attached control begun on its body: the drag that a
+    // press on pM at `press` gives, with the pointer gone on to `pointer`.
+    // Points are in the bound form's pixels. Whoever calls it has handed
+    // the rest of the gesture, its moves and release, to pM.
+    void BeginMove(QPointF press, QPointF pointer);
 
     // The store key of a control's property word.
     static QString storeKey(const platform::Control *control, const char *word);
 
 signals:
-    // The selected control's bounds stand again as the user should read
-    // them: after a nudge, or a drag given up.
-    void boundsSettled(platform::Control *ctl);
+    // The bounds the user should read have changed or stand again: after
+    // every event of a drag, on a handle or on the body (its press, each
+    // move, its release, also one that failed), after a nudge and after a
+    // drag given up. While a drag runs they are the outline's, else those of
+    // the attached control.
+    void boundsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -97,12 +95,15 @@ private:
     void DrawOutline(bool EraseOnly);
     void ApplyOutline();
     void EndDrag();
-    void handleMouseDown(float x, float y);
+    // A drag from a press at `x`, `y` of a handle's pixels, taken to whole
+    // pixels.
+    void BeginDragAt(float x, float y);
     void handleMouseMove(handles::Id id, float x, float y);
-    void handleMouseUp();
+    // The move handle's move: the whole box after the pointer.
+    void moveBox(float x, float y);
     void bind(handles::Id id, platform::PictureBox *handle);
-    // Runs one event of a drag and tells the observer when a drag ran
-    // before or after it, also when the event failed.
+    // Runs one event of a drag; when a drag ran before or after it, tells
+    // of it afterwards, also when the event failed, whose error then goes on.
     template <typename Event>
     void observed(Event &&event);
     void reportDrag(bool wasDragging);
@@ -128,18 +129,20 @@ private:
     // A drag given up whose button is still held.
     bool m_dragCancelled = false;
     std::array<QPointer<platform::PictureBox>, handles::Count> m_handles;
-    DragObserver m_dragObserver;
 };
 
 template <typename Event>
 void CControlSizer::observed(Event &&event)
 {
     const bool wasDragging = m_dragging;
+    std::exception_ptr failure;
     try {
         event();
     } catch (...) {
-        reportDrag(wasDragging);
-        throw;
+        failure = std::current_exception();
     }
+    // Told outside the trap: an error of the answer is not the event's.
     reportDrag(wasDragging);
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -1,5 +1,6 @@
 #include "CControlSizer.h"
 
+#include "bounds.h"
 #include "geometry.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
@@ -67,11 +68,7 @@ void CControlSizer::DrawOutline(bool EraseOnly)
     if (EraseOnly) {
         m_outlineShown = false;
     } else {
-        const Control *c = m_attachedControl;
-        step([&] { m_controlRect.Left = toInt32(getSingle(c, "Left")); });
-        step([&] { m_controlRect.Top = toInt32(getSingle(c, "Top")); });
-        step([&] { m_controlRect.Right = toInt32(double(m_controlRect.Left) + double(getSingle(c, "Width"))); });
-        step([&] { m_controlRect.Bottom = toInt32(double(m_controlRect.Top) + double(getSingle(c, "Height"))); });
+        bounds::readEdges(m_attachedControl, m_controlRect, bounds::stepwise);
         step([&] { drawBox(m_dragging ? m_outlineRect : m_controlRect); });
         m_outlineShown = true;
     }
@@ -110,7 +107,7 @@ void CControlSizer::CancelDrag()
     m_dragCancelled = true;
     AttachControl(m_attachedControl);
     if (m_attachedControl)
-        emit boundsSettled(m_attachedControl);
+        emit boundsChanged();
 }
 
 bool CControlSizer::eventFilter(QObject *, QEvent *event)
@@ -121,16 +118,11 @@ bool CControlSizer::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-void CControlSizer::handleMouseDown(float x, float y)
+void CControlSizer::BeginDragAt(float x, float y)
 {
     const int32_t py = toInt32(y);
     const int32_t px = toInt32(x);
     BeginDrag(px, py);
-}
-
-void CControlSizer::handleMouseUp()
-{
-    EndDrag();
 }
 
 float CControlSizer::formLength(Qt::Orientation axis, float pixels) const
@@ -151,6 +143,23 @@ int32_t CControlSizer::snapped(Qt::Orientation axis, int32_t base, float pointer
     return geometry::snapEdge(base, formLength(axis, p), step);
 }
 
+void CControlSizer::moveBox(float x, float y)
+{
+    // Every step on its own: an edge whose step fails keeps its value, and
+    // the box is still drawn.
+    if (stepCondition([&] { return !m_dragging; }))
+        return;
+    step([&] { DrawOutline(true); });
+    float stepX = 0;
+    float stepY = 0;
+    step([&] { stepX = gridStep(Qt::Horizontal); });
+    step([&] { stepY = gridStep(Qt::Vertical); });
+    step([&] { m_outlineRect.Left = snapped(Qt::Horizontal, m_controlRect.Left, x, stepX); });
+    step([&] { m_outlineRect.Top = snapped(Qt::Vertical, m_controlRect.Top, y, stepY); });
+    bounds::readFarEdges(m_attachedControl, m_outlineRect, bounds::stepwise);
+    step([&] { DrawOutline(false); });
+}
+
 void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
 {
     using handles::HorizontalEdge;
@@ -158,20 +167,7 @@ void CControlSizer::handleMouseMove(handles::Id id, float x, float y)
     const handles::Entry &entry = handles::table[size_t(id)];
 
     if (entry.moves) {
-        // Every step on its own: an edge whose step fails keeps its value,
-        // and the box is still drawn.
-        if (stepCondition([&] { return !m_dragging; }))
-            return;
-        step([&] { DrawOutline(true); });
-        float stepX = 0;
-        float stepY = 0;
-        step([&] { stepX = gridStep(Qt::Horizontal); });
-        step([&] { stepY = gridStep(Qt::Vertical); });
-        step([&] { m_outlineRect.Left = snapped(Qt::Horizontal, m_controlRect.Left, x, stepX); });
-        step([&] { m_outlineRect.Top = snapped(Qt::Vertical, m_controlRect.Top, y, stepY); });
-        step([&] { m_outlineRect.Right = toInt32(double(m_outlineRect.Left) + double(getSingle(m_attachedControl, "Width"))); });
-        step([&] { m_outlineRect.Bottom = toInt32(double(m_outlineRect.Top) + double(getSingle(m_attachedControl, "Height"))); });
-        step([&] { DrawOutline(false); });
+        moveBox(x, y);
         return;
     }
 

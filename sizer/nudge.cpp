@@ -1,7 +1,7 @@
 #include "CControlSizer.h"
 
+#include "bounds.h"
 #include "platform/core/errors.h"
-#include "platform/core/members.h"
 #include "platform/core/numbers.h"
 
 #include <algorithm>
@@ -21,11 +21,7 @@ void CControlSizer::Nudge(int columns, int rows, bool resize, bool fine)
         const float stepY = fine ? formLength(Qt::Vertical, 1) : gridStep(Qt::Vertical);
         const int32_t dx = toInt32(double(stepX) * columns);
         const int32_t dy = toInt32(double(stepY) * rows);
-        // From the control's bounds in whole units, as a drag reads them.
-        r.Left = toInt32(getSingle(c, "Left"));
-        r.Top = toInt32(getSingle(c, "Top"));
-        r.Right = toInt32(double(r.Left) + double(getSingle(c, "Width")));
-        r.Bottom = toInt32(double(r.Top) + double(getSingle(c, "Height")));
+        bounds::readEdges(c, r, bounds::plainly);
         if (resize) {
             r.Right = std::max(added(r.Right, dx), added(r.Left, 1));
             r.Bottom = std::max(added(r.Bottom, dy), added(r.Top, 1));
@@ -38,5 +34,5 @@ void CControlSizer::Nudge(int columns, int rows, bool resize, bool fine)
         return;
     }
     AttachControl(c);
-    emit boundsSettled(c);
+    emit boundsChanged();
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr const char *words[] = {"Left", "Top", "Width", "Height"};
 
-QString applicationTitle()
-{
-    return QCoreApplication::applicationName();
-}
-
 } // namespace
 
 QString CControlSizer::storeKey(const Control *control, const char *word)
@@ -45,7 +40,7 @@ void CControlSizer::SaveControls()
             continue;
         for (const char *word : words) {
             const QString text = singleToStoreText(getMember(control, word).toFloat());
-            SaveSetting(applicationTitle(), form->Name(), storeKey(control, word), text);
+            SaveSetting(QCoreApplication::applicationName(), form->Name(), storeKey(control, word), text);
         }
     }
     session.commit();
@@ -67,7 +62,7 @@ void CControlSizer::LoadControls()
         for (const char *word : words) {
             step([&] {
                 const QString current = singleToStoreText(getMember(control, word).toFloat());
-                setMember(control, word, GetSetting(applicationTitle(), form->Name(), storeKey(control, word), current));
+                setMember(control, word, GetSetting(QCoreApplication::applicationName(), form->Name(), storeKey(control, word), current));
             });
         }
     }

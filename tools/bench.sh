@@ -9,9 +9,10 @@
 # Options: --quick (fewer runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh xdotool valgrind x11-utils bsdextrautils libx11-dev libxdamage-dev libxtst-dev libxfixes-dev
-cmake --preset release -DOXBEAM_PAINT_STAMPS=ON >/dev/null
-cmake --build --preset release --target oxbeam oxbeam_bench oxbeam_reference oxbeam_launch oxbeam_drive oxbeam_floor >/dev/null
+source tools/lib.sh
+tools/setup.sh bench
+oxbeam_build release -DOXBEAM_PAINT_STAMPS=ON -- oxbeam oxbeam_bench oxbeam_reference oxbeam_launch oxbeam_drive \
+  oxbeam_floor >/dev/null
 
 startupRuns=15
 memoryRuns=5
@@ -20,12 +21,13 @@ dragMoves=40
 [ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; }
 
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+trap 'oxbeam_stop_xvfb; rm -rf "$out"' EXIT
 screen='1920x1080x24'
 export OXBEAM_BENCH_DISPLAY=xvfb
 
 echo "Running the benchmarks on Xvfb ($screen, 96 DPI); this takes a few minutes..." >&2
-xvfb-run -a -s "-screen 0 $screen -dpi 96" bash -c '
+oxbeam_xvfb "$out/xvfb" "$screen"
+bash -c '
     set -e
     b=build-bench
     $b/bench/oxbeam_launch startup '"$startupRuns"' $b/oxbeam $b/bench/oxbeam_reference

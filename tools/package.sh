@@ -5,9 +5,9 @@
 # appstreamcli on the metainfo. Any error of theirs fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target oxbeam oxbeam_documentation
+source tools/lib.sh
+tools/setup.sh package
+oxbeam_build default -- oxbeam oxbeam_documentation
 rm -rf build/package
 cpack --preset default >/dev/null
 deb=$(ls build/package/oxbeam_*.deb)

@@ -2,9 +2,9 @@
 # Builds the editor and starts it on the current display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target oxbeam
+source tools/lib.sh
+tools/setup.sh run
+oxbeam_build default -- oxbeam
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display is available. Start the editor under a virtual display instead:" >&2
   echo "  xvfb-run -s '-screen 0 1920x1080x24 -dpi 96' build/oxbeam" >&2

@@ -8,19 +8,15 @@
 # directory (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh xdotool imagemagick x11-utils
+source tools/lib.sh
+tools/setup.sh run xvfb xdotool imagemagick x11-utils
 build=${BUILD_DIR:-build}
-cmake --preset default -B "$build" >/dev/null
-cmake --build "$build" --target oxbeam >/dev/null
+oxbeam_build default -B "$build" -- oxbeam >/dev/null
 
-number=90
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-export DISPLAY=":$number"
-Xvfb "$DISPLAY" -screen 0 1024x640x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+scratch=$(mktemp -d)
 editor=""
-trap '[ -n "$editor" ] && kill "$editor" 2>/dev/null; kill "$xvfb" 2>/dev/null' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+trap '[ -n "$editor" ] && kill "$editor" 2>/dev/null; oxbeam_stop_xvfb; rm -rf "$scratch"' EXIT
+oxbeam_xvfb "$scratch" 1024x640x24
 
 QT_QPA_PLATFORM=xcb "$build/oxbeam" >/dev/null 2>&1 &
 editor=$!

@@ -1,18 +1,43 @@
 #!/usr/bin/env bash
-# Installs what building and testing the editor needs, skipping what is present.
+# Installs what a purpose needs, skipping what is present:
+#   tools/setup.sh [purpose...] [package...]
+# Purposes: build (the editor, its tests and benchmarks compile), run (the
+# editor starts), test (the offscreen suite and the desktop checks), atspi
+# (the screen-reader test), package (the Debian package and its checks),
+# package-test (installing it in a fresh Debian root), bench. Other words are
+# packages. With no purpose at all it installs what every purpose needs.
 set -euo pipefail
 
-# The desktop checks (tools/test-x11.sh) also need the X input and pointer
-# extensions' libraries and a window manager to run under; the screen-reader
-# test (tools/test-atspi.sh) the buses and the AT-SPI reader as well; the
-# benchmarks that read the screen back, built with everything else, the
-# damage extension's library.
-packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core xvfb xauth
-  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev openbox dbus at-spi2-core python3-pyatspi python3-dbus "$@")
+# The desktop checks and the benchmarks build with everything else, so a
+# build needs the X input, pointer and damage extensions' libraries.
+build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
+  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev)
+run=("${build[@]}" fonts-dejavu-core)
+test=("${run[@]}" xvfb xauth openbox)
+atspi=("${test[@]}" dbus at-spi2-core python3-pyatspi python3-dbus)
+package=("${build[@]}" dpkg-dev file lintian desktop-file-utils appstream)
+package_test=("${package[@]}" xvfb xauth mmdebstrap x11-utils xdotool)
+bench=("${test[@]}" xdotool valgrind x11-utils bsdextrautils)
+
+packages=()
+purposes=0
+for word in "$@"; do
+  case "$word" in
+    build) packages+=("${build[@]}") ;;
+    run) packages+=("${run[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    atspi) packages+=("${atspi[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    package-test) packages+=("${package_test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    *) packages+=("$word"); continue ;;
+  esac
+  purposes=$((purposes + 1))
+done
+[ "$purposes" -eq 0 ] && packages+=("${atspi[@]}" "${package_test[@]}" "${bench[@]}")
+
 missing=()
-# The Debian package (tools/package.sh), its checks and its install test.
-packages+=(dpkg-dev file lintian desktop-file-utils appstream mmdebstrap x11-utils xdotool)
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -7,15 +7,15 @@
 # every action as it starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/lib.sh
 actions="${1:-20000}"
 seed="${2:-}"
 preset=default dir="${BUILD_DIR:-build}"
 if [ "${SANITIZE:-0}" = 1 ]; then
   preset=sanitized dir="${BUILD_DIR:-build-asan}"
 fi
-tools/setup.sh
-cmake --preset "$preset" -B "$dir" >/dev/null
-cmake --build "$dir" --target tst_soak
+tools/setup.sh build
+oxbeam_build "$preset" -B "$dir" -- tst_soak
 export QT_QPA_PLATFORM=offscreen
 export OXBEAM_SOAK_ACTIONS="$actions"
 [ -z "$seed" ] && seed="$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')"

@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
 # Installs the editor's Debian package for real and starts it: builds the
-# package (tools/package.sh, with its checks), makes a fresh Debian 12 root
+# package (tools/package.sh, with its checks) as the calling user, then, as
+# root (through sudo when the caller is not), makes a fresh Debian 12 root
 # from the configured package sources (mmdebstrap, kept as a tarball in
 # OXBEAM_ROOT_CACHE, default /var/cache/oxbeam-test-root, and made anew once
 # it is a week old), installs the package there with
 # `apt-get install ./oxbeam_*.deb`, checks the installed files, starts the
 # installed `oxbeam` in that root on a virtual X display (Xvfb, 1920x1080 at
-# 96 DPI) and waits for its main window. Needs root.
+# 96 DPI) and waits for its main window. Root does nothing but the Debian
+# root and what runs in it, so build/ stays the caller's and the build keeps
+# the caller's environment (OXBEAM_WERROR among it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
-started=$SECONDS
-tools/setup.sh
-tools/package.sh
-deb=$(ls "$PWD"/build/package/oxbeam_*.deb)
+source tools/lib.sh
 
-cache="${OXBEAM_ROOT_CACHE:-/var/cache/oxbeam-test-root}"
+if [ "${1:-}" != "--as-root" ]; then
+  started=$SECONDS
+  tools/setup.sh package-test
+  if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    # Started through sudo: the build is still the user's.
+    runuser -u "$SUDO_USER" -- tools/package.sh
+  else
+    tools/package.sh
+  fi
+  deb=$(ls "$PWD"/build/package/oxbeam_*.deb)
+  cache="${OXBEAM_ROOT_CACHE:-/var/cache/oxbeam-test-root}"
+  asRoot=()
+  [ "$(id -u)" -eq 0 ] || asRoot=(sudo)
+  exec "${asRoot[@]}" "$PWD/tools/test-package.sh" --as-root "$deb" "$cache" "$((SECONDS - started))"
+fi
+deb=$2 cache=$3 started=$((SECONDS - $4))
+
 base="$cache/bookworm-apt.tar"
 madeAt=$SECONDS rootFrom="from the cache"
 if [ ! -s "$base" ] || [ -n "$(find "$base" -mtime +7)" ]; then
@@ -35,12 +50,12 @@ mkdir -p "$archives/partial"
 
 work=$(mktemp -d /tmp/oxbeam-package-test.XXXXXX)
 root="$work/root"
-xvfb="" editor=""
+editor=""
 finish() {
   set +e
   # The command that runs the root ends what it runs only when it is killed.
   [ -n "$editor" ] && kill -KILL "$editor" 2>/dev/null && wait "$editor" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  oxbeam_stop_xvfb
   # The root's mounts live in the namespaces of its commands alone; remove
   # nothing that is still mounted all the same.
   if grep -q " $root/" /proc/self/mounts; then
@@ -100,10 +115,7 @@ check "the installed metainfo validates" appstreamcli validate --no-net \
 check "the qt6-wayland it recommends came along" inRoot dpkg-query -W qt6-wayland
 
 echo "== starting the installed oxbeam on Xvfb" >&2
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+oxbeam_xvfb "$work/xvfb"
 launchAt=$SECONDS
 "${inRoot[@]}" DISPLAY="$DISPLAY" oxbeam >"$work/oxbeam.log" 2>&1 &
 editor=$!

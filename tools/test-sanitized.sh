@@ -4,16 +4,12 @@
 # the run, also one from a test that passed; the reports are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+source tools/lib.sh
+tools/setup.sh test
 # The preset optimises lightly and with line tables only, which keeps the
 # build short and the reports' stacks readable; only the test programs are
 # built.
-cmake --preset sanitized -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" >/dev/null
-tests=()
-for source in tests/tst_*.cpp; do
-  tests+=("$(basename "$source" .cpp)")
-done
-cmake --build --preset sanitized --target "${tests[@]}"
+oxbeam_build sanitized -- oxbeam_tests
 
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports"

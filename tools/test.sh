@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the editor and runs its whole test suite headless: the offscreen
-# suite, then the desktop checks on a private virtual X server.
+# suite (CTest labels fast and soak; arguments go to that ctest run), then
+# what the offscreen platform hides, each on a private virtual X server of
+# its own: the desktop checks (x11) and the keyboard with a screen reader
+# (atspi). All day, `ctest --preset fast` runs the fast set alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-cmake --preset default -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" >/dev/null
-cmake --build --preset default
+source tools/lib.sh
+tools/setup.sh test atspi
+oxbeam_build default
 ctest --preset default -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
-# Then what the offscreen platform hides, on a real X server of its own:
-# the desktop checks, and the keyboard with a screen reader.
-tools/test-x11.sh
-tools/test-atspi.sh
+ctest --preset desktop --verbose

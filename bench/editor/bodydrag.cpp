@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QWindow>
 
@@ -61,9 +62,8 @@ QPoint pressPoint(const frmDesign *doc, bool onBody)
 void timedDrag(EditorSession &session, frmDesign *doc, Variant variant, int moves, std::vector<double> &micros)
 {
     CControlSizer *sizer = doc->Sizer();
-    const CControlSizer::DragObserver observer = sizer->dragObserver();
-    if (!variant.readout)
-        sizer->setDragObserver({});
+    // Without the readout the document hears nothing of the drag.
+    const QSignalBlocker quiet(variant.readout ? nullptr : sizer);
     QWindow *window = doc->window()->windowHandle();
     const QPoint press = pressPoint(doc, variant.body);
     QTest::mousePress(window, Qt::LeftButton, {}, press);
@@ -87,7 +87,6 @@ void timedDrag(EditorSession &session, frmDesign *doc, Variant variant, int move
     QTest::mouseMove(window, press);
     QTest::mouseRelease(window, Qt::LeftButton, {}, press);
     session.settle();
-    sizer->setDragObserver(observer);
 }
 
 bench::Summary ratio(const bench::Summary &a, const bench::Summary &b)

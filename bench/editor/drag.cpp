@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QWindow>
 #include <valgrind/callgrind.h>
@@ -139,10 +140,8 @@ void dragUnderCallgrind(int controls, int moves, bool readout, Hold hold)
 {
     EditorSession session;
     Drag drag = beginDrag(session, controls, Layout::Spread, hold);
-    CControlSizer *sizer = session.document()->Sizer();
-    const CControlSizer::DragObserver observer = sizer->dragObserver();
-    if (!readout)
-        sizer->setDragObserver({});
+    // Without the readout the document hears nothing of the drag.
+    const QSignalBlocker quiet(readout ? nullptr : session.document()->Sizer());
     for (int i = 0; i < 20; ++i)
         moveOnce(drag, i);
     CALLGRIND_ZERO_STATS;
@@ -151,7 +150,6 @@ void dragUnderCallgrind(int controls, int moves, bool readout, Hold hold)
         moveOnce(drag, i);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("moves");
-    sizer->setDragObserver(observer);
     endDrag(session, drag, moves);
     std::printf("MOVES\t%d\n", moves);
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSocketNotifier>
 #include <QWindow>
 #include <cmath>
@@ -71,8 +72,8 @@ int serveDrag(int controls, bool spread, const char *gripName, bool readout)
     if (spread)
         spreadOut(doc);
     doc->Sizer()->AttachControl(selected);
-    if (!readout)
-        doc->Sizer()->setDragObserver({}); // the document not told of the drag
+    // Without the readout the document hears nothing of the drag.
+    const QSignalBlocker quiet(readout ? nullptr : doc->Sizer());
     session.settle();
     const QRect bounds(selected->mapToGlobal(QPoint(0, 0)), selected->size());
     const QPoint press = grip->pressAt(doc);

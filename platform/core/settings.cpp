@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <map>
 
 namespace platform {
@@ -76,12 +77,16 @@ Seen seen(const QString &path)
     return {info.size(), info.lastModified()};
 }
 
-// Whether a store file reads without a fault of its format. The toolkit
-// keeps the files it has read and reads an unchanged one no more, nor tells
-// again what it found wrong with it, so the file is read afresh under a name
-// of its own: a link to it, made for this one reading. A file that read
-// cleanly, or that the store wrote itself, is not read again until it
-// changes.
+// Whether a store file reads without a fault of its format. QSettings keeps
+// every file it has parsed in a per-process cache keyed by the file's path,
+// parses one whose size and time of change are unchanged no more, and does
+// not report again the format error it found in it; so the file is read
+// afresh under a path of its own: a link to it in a folder that
+// QTemporaryDir makes for this one reading, under a name no reading had
+// before, which only this user can enter, so that nothing of anyone else's
+// can stand in for the link. A link writes none of the store's bytes, which
+// keeps the reading possible on a full disk. A file that read cleanly, or
+// that the store wrote itself, is not read again until it changes.
 bool readsCleanly(const QString &path)
 {
     if (!QFileInfo::exists(path))
@@ -89,24 +94,22 @@ bool readsCleanly(const QString &path)
     const auto known = readingCleanly.find(path);
     if (known != readingCleanly.end() && known->second == seen(path))
         return true;
-    static int readings = 0;
-    const QString link = QDir(QDir::tempPath())
-                             .filePath(QStringLiteral("oxbeam-store-%1-%2.conf")
-                                           .arg(QCoreApplication::applicationPid())
-                                           .arg(++readings));
-    QFile::remove(link);
+    const Seen before = seen(path);
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        fail(QStringLiteral("the settings store found no private folder to read %1 in").arg(path));
+    const QString link = folder.filePath(QStringLiteral("store.conf"));
     if (!QFile::link(QFileInfo(path).absoluteFilePath(), link))
-        return true;
+        fail(QStringLiteral("the settings store could not read %1 afresh").arg(path));
     QSettings::Status status;
     {
         QSettings reading(link, QSettings::IniFormat);
         reading.allKeys();
         status = reading.status();
     }
-    QFile::remove(link);
     if (status == QSettings::FormatError)
         return false;
-    readingCleanly[path] = seen(path);
+    readingCleanly[path] = before;
     return true;
 }
 

@@ -1,18 +1,10 @@
 #pragma once
 
-#include "platform/core/errors.h"
+// A statement that must raise the platform's error is checked with Qt's own
+// QVERIFY_THROWS_EXCEPTION(platform::PlatformError, statement); what it says
+// is read here.
 
-// Whether `statement` raised the platform's error.
-template <typename Statement>
-bool fails(Statement &&statement)
-{
-    try {
-        statement();
-    } catch (const platform::PlatformError &) {
-        return true;
-    }
-    return false;
-}
+#include "platform/core/errors.h"
 
 #include <QString>
 #include <QStringList>

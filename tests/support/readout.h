@@ -2,6 +2,9 @@
 
 #include "bounds.h"
 
+#include "platform/controls/label.h"
+#include "shell/mfrmMain.h"
+
 #include <algorithm>
 
 // The top bar's text for four bounds, as the editor writes it: whole units
@@ -29,4 +32,10 @@ inline QString readoutOf(const EdgeRect &r)
     const int top = std::min(r.Top, r.Bottom);
     return readoutOf(left, top, std::max(1, std::max(r.Top, r.Bottom) - top),
                      std::max(1, std::max(r.Left, r.Right) - left));
+}
+
+// What the top bar of `main` reads now.
+inline QString readoutText(const mfrmMain *main)
+{
+    return main->lblLocation()->Caption();
 }

@@ -1,5 +1,8 @@
 #include "bounds.h"
+#include "dragwatch.h"
 #include "drawnanew.h"
+#include "errorsink.h"
+#include "kinds.h"
 #include "readout.h"
 #include "selection.h"
 #include "xserver.h"
@@ -37,15 +40,11 @@ using namespace platform;
 namespace {
 
 struct Desktop {
+    UnhandledErrors errors;
     std::unique_ptr<mfrmMain> main;
-    std::shared_ptr<QStringList> errors = std::make_shared<QStringList>();
 
     Desktop()
     {
-        auto sink = errors;
-        platform::setUnhandledErrorSink([sink](const QString &handler, const QString &error) {
-            sink->append(handler + QStringLiteral(": ") + error);
-        });
         main = std::make_unique<mfrmMain>();
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get()))
@@ -65,7 +64,7 @@ struct Desktop {
     }
     ~Desktop()
     {
-        platform::setUnhandledErrorSink({});
+        errors.stop();
         main->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -119,10 +118,8 @@ Control *placedFromTheToolbox(const Desktop &desktop, const QString &caption)
 {
     const CControlSizer *sizer = desktop.document()->Sizer();
     const Control *before = sizer->handlesShown() ? sizer->AttachedControl() : nullptr;
-    for (const Toolbox::Item *item : desktop.main->lstToolbox()->allItems()) {
-        if (item->Caption() == caption)
-            xserver::click(centreOf(item->button()));
-    }
+    if (const QToolButton *item = toolboxItem(desktop.main.get(), caption))
+        xserver::click(centreOf(item));
     if (!QTest::qWaitFor([&] { return sizer->handlesShown() && sizer->AttachedControl() != before; }))
         return nullptr;
     return sizer->AttachedControl();
@@ -172,15 +169,13 @@ struct Gesture {
 };
 
 // Presses `button` at `from`, moves by each step of `path` and releases at
-// the last, all through the server. After each move, once the program has
-// handled it and while a drag runs: the handles are hidden, the control
-// keeps its bounds, and the top bar reads the outline's bounds, on the
-// screen too.
+// the last, all through the server. After the press and each move, once the
+// program has handled it: what DragWatch checks of a drag, and while a drag
+// runs, the top bar on the screen drawn whole.
 Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QPoint> &path, int button = 1)
 {
     Gesture g;
     const CControlSizer *sizer = desktop.document()->Sizer();
-    const Label *readout = desktop.main->lblLocation();
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     MoveWatch watch;
     xserver::moveTo(from);
@@ -190,8 +185,8 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
     if (!QTest::qWaitFor([&] { return watch.pressed; }))
         g.faults.append(QStringLiteral("the press never came"));
     watch.renew();
-    const Control *control = sizer->AttachedControl();
-    const Bounds before = control ? boundsOf(control) : Bounds{};
+    DragWatch drag(desktop.document(), desktop.main.get());
+    drag.check(QStringLiteral("press"));
     for (const QPoint &by : path) {
         const QString where = QStringLiteral("at %1,%2: ").arg(by.x()).arg(by.y());
         xserver::moveTo(from + by);
@@ -199,24 +194,18 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
             g.faults.append(where + QStringLiteral("the move never came"));
             continue;
         }
+        drag.check(QStringLiteral("at %1,%2").arg(by.x()).arg(by.y()));
         if (!sizer->Dragging())
             continue;
         g.dragged = true;
         g.outlines.append(sizer->OutlineRect());
-        for (int id = 0; id < handles::Count; ++id) {
-            if (sizer->handle(handles::Id(id))->isVisible())
-                g.faults.append(where + QLatin1String(handles::table[size_t(id)].name) + QStringLiteral(" shown"));
-        }
-        if (control && !(boundsOf(control) == before))
-            g.faults.append(where + QStringLiteral("the control moved before the release"));
-        if (readout->Caption() != readoutOf(sizer->OutlineRect()))
-            g.faults.append(where + QStringLiteral("the top bar reads \"%1\"").arg(readout->Caption()));
         if (!QTest::qWaitFor([&] { return topBarShownWhole(desktop.main.get()); }, 2000))
             g.faults.append(where + QStringLiteral("the top bar on the screen is not its caption drawn whole"));
     }
     xserver::release(button);
     QTest::qWait(20);
     QCoreApplication::processEvents();
+    g.faults += drag.faults();
     return g;
 }
 
@@ -250,8 +239,6 @@ public:
 private:
     QTimer m_watch;
 };
-
-const char *const kinds[] = {"TextBox", "Button", "Label", "Picture"};
 
 } // namespace
 
@@ -369,7 +356,7 @@ private slots:
         QMdiSubWindow *window = doc->subWindow();
         xserver::moveTo(window->mapToGlobal(QPoint(window->width() - 2, window->height() - 2)));
         QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over the border's corner");
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A button dragged by its body moves as its move handle moves it, does
@@ -379,10 +366,8 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        for (const Toolbox::Item *item : desktop.main->lstToolbox()->allItems()) {
-            if (item->Caption() == QLatin1String("Button"))
-                xserver::click(centreOf(item->button()));
-        }
+        if (const QToolButton *item = toolboxItem(desktop.main.get(), QStringLiteral("Button")))
+            xserver::click(centreOf(item));
         CControlSizer *sizer = doc->Sizer();
         QTRY_VERIFY(sizer->handlesShown());
         Control *button = sizer->AttachedControl();
@@ -407,7 +392,7 @@ private slots:
                 drawn = xserver::pixel(readout->mapToGlobal(QPoint(x, y))) != ground;
         }
         QVERIFY(drawn);
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A drag by the body of each kind through the server is the drag that
@@ -422,7 +407,7 @@ private slots:
         // first step.
         const QList<QPoint> downRight{QPoint(15, 11), QPoint(30, 22), QPoint(45, 33), QPoint(90, 60)};
         const QList<QPoint> upLeft{QPoint(-12, -9), QPoint(-24, -18), QPoint(-52, -39)};
-        for (const char *caption : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-down-right", caption) << QString::fromLatin1(caption) << downRight;
             QTest::addRow("%s-up-left", caption) << QString::fromLatin1(caption) << upLeft;
         }
@@ -447,7 +432,7 @@ private slots:
         const Bounds moved = boundsOf(control);
         QVERIFY(!(moved == start));
         QCOMPARE(handlesAround(sizer, control), QString());
-        QCOMPARE(desktop.main->lblLocation()->Caption(), readoutOf(control));
+        QCOMPARE(readoutText(desktop.main.get()), readoutOf(control));
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
 
@@ -464,7 +449,7 @@ private slots:
         QCOMPARE(boundsOf(control), moved);
         // pM held the focus and hid: the control has it back as a press gives it.
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Drags, placements and focus changes through the server leave on the
@@ -538,8 +523,8 @@ private slots:
     void escapeGivesABodyDragUp_data()
     {
         QTest::addColumn<QString>("caption");
-        for (const char *caption : kinds)
-            QTest::newRow(caption) << QString::fromLatin1(caption);
+        for (const kinds::Kind &kind : kinds::placed)
+            QTest::newRow(kind.caption) << QString::fromLatin1(kind.caption);
     }
     void escapeGivesABodyDragUp()
     {
@@ -583,7 +568,7 @@ private slots:
         QCOMPARE(readout->Caption(), readoutOf(control));
         QVERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A press and release through the server with no move beyond the
@@ -594,7 +579,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QList<QPoint>>("path");
         const int d = QApplication::startDragDistance();
-        for (const char *caption : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-still", caption) << QString::fromLatin1(caption) << QList<QPoint>{};
             QTest::addRow("%s-across", caption) << QString::fromLatin1(caption) << QList<QPoint>{QPoint(d, 0)};
             QTest::addRow("%s-wandering", caption)
@@ -621,10 +606,10 @@ private slots:
         QVERIFY(!g.dragged);
         QCOMPARE(boundsOf(control), start);
         QTRY_COMPARE(handlesAround(doc->Sizer(), control), QString());
-        QTRY_COMPARE(desktop.main->lblLocation()->Caption(), readoutOf(control));
+        QTRY_COMPARE(readoutText(desktop.main.get()), readoutOf(control));
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // The right and the middle button, pressed and moved through the
@@ -634,7 +619,7 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("button");
-        for (const char *caption : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-middle", caption) << QString::fromLatin1(caption) << 2;
             QTest::addRow("%s-right", caption) << QString::fromLatin1(caption) << 3;
         }
@@ -666,7 +651,7 @@ private slots:
         QCOMPARE(boundsOf(control), start);
         QTRY_COMPARE(handlesAround(doc->Sizer(), control), QString());
         QCOMPARE(ownLook(control), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // The top bar, driven only through the server, shows the selection of
@@ -735,7 +720,7 @@ private slots:
         QTRY_VERIFY(desktop.documents().isEmpty());
         QTRY_COMPARE(readout->Caption(), QString());
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Each new document opens down-right of the one before, its title bar
@@ -772,7 +757,7 @@ private slots:
         }
         QVERIFY2(docs.size() > 20, "twenty documents fit before the cascade starts again");
         QVERIFY(docs.size() < 60);
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Once the main window is active, by the window manager or by a click,
@@ -793,7 +778,7 @@ private slots:
         xserver::key("n", {"Control_L"});
         QTRY_COMPARE(desktop.documents().size(), 2);
         QCOMPARE(Screen::ActiveControl(), desktop.document()->Member(QStringLiteral("Pict"), 0));
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Maximised at the start, by the window manager or, without one, by the
@@ -824,14 +809,14 @@ private slots:
         QVERIFY(doc);
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         xserver::click(centreOf(pict));
-        QTRY_COMPARE(desktop.main->lblLocation()->Caption(),
+        QTRY_COMPARE(readoutText(desktop.main.get()),
                      QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
         QVERIFY(doc->Sizer()->handlesShown());
         QCOMPARE(doc->Sizer()->AttachedControl(), pict);
         const QColor highlight = platform::systemColour(platform::SystemColour::Highlight);
         for (handles::Id id : {handles::pTL, handles::pBR, handles::pM})
             QTRY_COMPARE(QColor(xserver::pixel(centreOf(doc->Sizer()->handle(id)))), highlight);
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Escape from the server's keyboard in the middle of a drag: the outline
@@ -881,7 +866,7 @@ private slots:
         QCOMPARE(pict->Width(), 1215.0f);
         QCOMPARE(pict->Height(), 495.0f);
         QVERIFY(sizer->handlesShown());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // A double-click in the middle of a control: the first press selects it
@@ -909,7 +894,7 @@ private slots:
         QCOMPARE(button->Height(), 495.0f);
         QVERIFY(!doc->Sizer()->Dragging());
         QVERIFY(doc->Sizer()->handlesShown());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 };
 

@@ -1,4 +1,6 @@
 #include "bounds.h"
+#include "dragwatch.h"
+#include "kinds.h"
 #include "readout.h"
 #include "selection.h"
 #include "testsupport.h"
@@ -29,11 +31,6 @@ namespace {
 // button comes up at the last one.
 using Path = QList<QPoint>;
 
-QString readoutText(const Editor &editor)
-{
-    return editor.main()->lblLocation()->Caption();
-}
-
 // A control of the kind a toolbox caption names, placed from the toolbox.
 Control *placed(Editor &editor, const QString &caption)
 {
@@ -53,38 +50,28 @@ struct Gesture {
 };
 
 // Presses `button` at `at` of `widget`, moves along `path` and releases at
-// its last point, all through the window. While a drag runs, after every
-// move: the handles are hidden, the control keeps its bounds, the inverted
-// box is the outline's, and the top bar reads the bounds it proposes.
+// its last point, all through the window, checking after the press and
+// every move what DragWatch checks of a drag.
 Gesture gesture(Editor &editor, const QWidget *widget, QPoint at, const Path &path,
                 Qt::MouseButton button = Qt::LeftButton)
 {
     Gesture g;
     CControlSizer *sizer = editor.sizer();
     frmDesign *doc = editor.document();
+    DragWatch watch(doc, editor.main());
     input::press(widget, at, button);
-    const Control *control = sizer->AttachedControl();
-    const Bounds before = control ? boundsOf(control) : Bounds{};
+    watch.check(QStringLiteral("press"));
     g.dragged = sizer->Dragging();
     for (const QPoint &by : path) {
         input::move(widget, at + by, button);
-        g.readouts.append(readoutText(editor));
+        g.readouts.append(readoutText(editor.main()));
+        watch.check(QStringLiteral("at %1,%2").arg(by.x()).arg(by.y()));
         if (!sizer->Dragging())
             continue;
         g.dragged = true;
-        const QString where = QStringLiteral("at %1,%2: ").arg(by.x()).arg(by.y());
         g.outlines.append(sizer->OutlineRect());
-        for (int id = 0; id < handles::Count; ++id) {
-            if (sizer->handle(handles::Id(id))->isVisible())
-                g.faults.append(where + QLatin1String(handles::table[size_t(id)].name) + QStringLiteral(" shown"));
-        }
-        if (control && !(boundsOf(control) == before))
-            g.faults.append(where + QStringLiteral("the control moved before the release"));
-        if (doc->invertedPixels() != outlinePixels(doc, sizer->OutlineRect()))
-            g.faults.append(where + QStringLiteral("the inverted box is not the outline"));
-        if (g.readouts.last() != readoutOf(sizer->OutlineRect()))
-            g.faults.append(where + QStringLiteral("readout \"%1\"").arg(g.readouts.last()));
     }
+    g.faults = watch.faults();
     // A right-button release opens the context menu; it is dismissed.
     if (button == Qt::RightButton)
         answerNextPopup({});
@@ -92,15 +79,6 @@ Gesture gesture(Editor &editor, const QWidget *widget, QPoint at, const Path &pa
     if (sizer->Dragging() || sizer->OutlineShown() || !doc->invertedPixels().isEmpty())
         g.faults.append(QStringLiteral("the drag did not end"));
     return g;
-}
-
-void addKinds()
-{
-    QTest::addColumn<QString>("caption");
-    QTest::newRow("text box") << QStringLiteral("TextBox");
-    QTest::newRow("button") << QStringLiteral("Button");
-    QTest::newRow("label") << QStringLiteral("Label");
-    QTest::newRow("picture box") << QStringLiteral("Picture");
 }
 
 // Beyond the start-drag distance, measured along both axes together.
@@ -123,7 +101,7 @@ private slots:
         // Out past the document's top-left corner, where edges snap toward
         // the origin.
         const Path pastTheCorner{QPoint(-beyond(), -beyond()), QPoint(-400, -300)};
-        for (const char *caption : {"TextBox", "Button", "Label", "Picture"}) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-right-down", caption) << QString::fromLatin1(caption) << rightDown;
             QTest::addRow("%s-left-up", caption) << QString::fromLatin1(caption) << leftUp;
             QTest::addRow("%s-past-the-corner", caption) << QString::fromLatin1(caption) << pastTheCorner;
@@ -153,13 +131,13 @@ private slots:
         QCOMPARE(boundsOf(control), boundsOf(handled));
         QVERIFY(!(boundsOf(control) == start));
         QCOMPARE(handlesAround(byBody.sizer(), control), QString());
-        QCOMPARE(readoutText(byBody), readoutOf(control));
+        QCOMPARE(readoutText(byBody.main()), readoutOf(control));
         QCOMPARE(withBody.faults, QStringList());
         QCOMPARE(withHandle.faults, QStringList());
         QCOMPARE(byBody.unhandledErrors(), QStringList());
     }
 
-    void pressAndReleaseIsAClick_data() { addKinds(); }
+    void pressAndReleaseIsAClick_data() { kinds::addRows(); }
 
     // Without a move past the start-drag distance a press stays a press:
     // the control is selected and, released, shows its bounds in place.
@@ -171,14 +149,14 @@ private slots:
         const Bounds start = boundsOf(control);
         input::click(editor.document(), QPoint(2, 2));
         QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(readoutText(editor).isEmpty());
+        QVERIFY(readoutText(editor.main()).isEmpty());
 
         const Gesture g = gesture(editor, control, onBody, {});
 
         QVERIFY(!g.dragged);
         QCOMPARE(boundsOf(control), start);
         QCOMPARE(handlesAround(editor.sizer(), control), QString());
-        QCOMPARE(readoutText(editor), readoutOf(control));
+        QCOMPARE(readoutText(editor.main()), readoutOf(control));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -187,7 +165,7 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("by");
         const int d = QApplication::startDragDistance();
-        for (const char *caption : {"TextBox", "Button", "Label", "Picture"}) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-across", caption) << QString::fromLatin1(caption) << QPoint(d, 0);
             QTest::addRow("%s-down", caption) << QString::fromLatin1(caption) << QPoint(0, d);
             QTest::addRow("%s-slanting-back", caption) << QString::fromLatin1(caption) << QPoint(-d / 2, d - d / 2);
@@ -216,7 +194,7 @@ private slots:
     {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<Qt::MouseButton>("button");
-        for (const char *caption : {"TextBox", "Button", "Label", "Picture"}) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s-right", caption) << QString::fromLatin1(caption) << Qt::RightButton;
             QTest::addRow("%s-middle", caption) << QString::fromLatin1(caption) << Qt::MiddleButton;
         }
@@ -293,7 +271,7 @@ private slots:
         QCOMPARE(handlesAround(editor.sizer(), box), QString());
     }
 
-    void escapeGivesABodyDragUp_data() { addKinds(); }
+    void escapeGivesABodyDragUp_data() { kinds::addRows(); }
 
     // Escape in the middle of a drag by the body gives it up as it gives up
     // a drag of pM: the top bar shows the control's own bounds again, and
@@ -309,22 +287,22 @@ private slots:
         input::move(control, onBody + QPoint(beyond(), 0));
         input::move(control, onBody + QPoint(40, 30));
         QVERIFY(sizer->Dragging());
-        QCOMPARE(readoutText(editor), readoutOf(sizer->OutlineRect()));
-        QVERIFY(readoutText(editor) != readoutOf(control));
+        QCOMPARE(readoutText(editor.main()), readoutOf(sizer->OutlineRect()));
+        QVERIFY(readoutText(editor.main()) != readoutOf(control));
 
         input::key(editor.main(), Qt::Key_Escape);
         QVERIFY(!sizer->Dragging());
         QVERIFY(editor.document()->invertedPixels().isEmpty());
         QCOMPARE(handlesAround(sizer, control), QString());
-        QCOMPARE(readoutText(editor), readoutOf(control));
+        QCOMPARE(readoutText(editor.main()), readoutOf(control));
 
         input::move(control, onBody + QPoint(80, 60));
         QVERIFY(!sizer->Dragging());
-        QCOMPARE(readoutText(editor), readoutOf(control));
+        QCOMPARE(readoutText(editor.main()), readoutOf(control));
         input::release(control, onBody + QPoint(80, 60));
         QCOMPARE(boundsOf(control), start);
         QCOMPARE(handlesAround(sizer, control), QString());
-        QCOMPARE(readoutText(editor), readoutOf(control));
+        QCOMPARE(readoutText(editor.main()), readoutOf(control));
         if (auto *push = control->findChild<QPushButton *>())
             QVERIFY(!push->isDown());
         QCOMPARE(editor.unhandledErrors(), QStringList());
@@ -358,7 +336,7 @@ private slots:
 
         QVERIFY(g.dragged);
         QCOMPARE(g.readouts.size(), path.size());
-        QCOMPARE(readoutText(editor), readoutOf(pict));
+        QCOMPARE(readoutText(editor.main()), readoutOf(pict));
         QCOMPARE(g.faults, QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
@@ -377,7 +355,7 @@ private slots:
         Editor editor;
         Control *button = placed(editor, QStringLiteral("Button"));
         input::click(button, onBody);
-        QCOMPARE(readoutText(editor), readoutOf(button));
+        QCOMPARE(readoutText(editor.main()), readoutOf(button));
 
         if (byMenu)
             rightClickAnswering(button, onBody, QStringLiteral("&Delete"));
@@ -386,7 +364,7 @@ private slots:
 
         QVERIFY(!button->isVisible());
         QVERIFY(!editor.sizer()->handlesShown());
-        QCOMPARE(readoutText(editor), QString());
+        QCOMPARE(readoutText(editor.main()), QString());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -402,13 +380,13 @@ private slots:
         QVERIFY(second != first);
         second->Move(240, 240);
         input::click(second, onBody);
-        QCOMPARE(readoutText(editor), readoutOf(second));
+        QCOMPARE(readoutText(editor.main()), readoutOf(second));
 
         rightClickAnswering(second, onBody, QStringLiteral("&Delete"));
 
         const Control *selected = doc->selectedControl();
         QVERIFY(selected != second);
-        QCOMPARE(readoutText(editor), selected ? readoutOf(selected) : QString());
+        QCOMPARE(readoutText(editor.main()), selected ? readoutOf(selected) : QString());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -420,29 +398,29 @@ private slots:
         frmDesign *first = editor.document();
         Control *pict = first->Member(QStringLiteral("Pict"), 0);
         input::click(pict, onBody);
-        QCOMPARE(readoutText(editor), readoutOf(pict));
+        QCOMPARE(readoutText(editor.main()), readoutOf(pict));
 
         input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
         frmDesign *second = editor.document();
         QVERIFY(second != first);
-        QCOMPARE(readoutText(editor), QString());
+        QCOMPARE(readoutText(editor.main()), QString());
         Control *button = placed(editor, QStringLiteral("Button"));
         input::click(button, onBody);
-        QCOMPARE(readoutText(editor), readoutOf(button));
+        QCOMPARE(readoutText(editor.main()), readoutOf(button));
 
         // Back to the first by its title bar, out from under the second.
         second->setLeft(first->Left() + 3000);
         const QMdiSubWindow *frame = first->subWindow();
         input::click(frame, QPoint(100, 8));
         QCOMPARE(editor.document(), first);
-        QCOMPARE(readoutText(editor), readoutOf(pict));
+        QCOMPARE(readoutText(editor.main()), readoutOf(pict));
 
         // Closing the active one hands the bar to the other's selection.
         editor.main()->mdiArea()->setActiveSubWindow(second->subWindow());
-        QCOMPARE(readoutText(editor), readoutOf(button));
+        QCOMPARE(readoutText(editor.main()), readoutOf(button));
         editor.main()->mnuFileClose()->trigger();
         QCOMPARE(editor.document(), first);
-        QCOMPARE(readoutText(editor), readoutOf(pict));
+        QCOMPARE(readoutText(editor.main()), readoutOf(pict));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -456,16 +434,16 @@ private slots:
         input::press(pict, onBody);
         input::move(pict, onBody + QPoint(beyond(), 0));
         QVERIFY(first->Sizer()->Dragging());
-        QCOMPARE(readoutText(editor), readoutOf(first->Sizer()->OutlineRect()));
+        QCOMPARE(readoutText(editor.main()), readoutOf(first->Sizer()->OutlineRect()));
 
         input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
         QVERIFY(editor.document() != first);
-        QCOMPARE(readoutText(editor), QString());
+        QCOMPARE(readoutText(editor.main()), QString());
         input::move(pict, onBody + QPoint(40, 30));
-        QCOMPARE(readoutText(editor), QString());
+        QCOMPARE(readoutText(editor.main()), QString());
         input::release(pict, onBody + QPoint(40, 30));
         QVERIFY(!first->Sizer()->Dragging());
-        QCOMPARE(readoutText(editor), QString());
+        QCOMPARE(readoutText(editor.main()), QString());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };

@@ -1,5 +1,7 @@
 #include "bounds.h"
+#include "kinds.h"
 #include "readout.h"
+#include "selection.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -20,35 +22,10 @@ using namespace platform;
 
 namespace {
 
-QToolButton *toolboxItem(const Editor &editor, const QString &caption)
-{
-    for (const Toolbox::Item *item : editor.main()->lstToolbox()->allItems()) {
-        if (item->Caption() == caption)
-            return item->button();
-    }
-    return nullptr;
-}
-
 // A key as the window system delivers it, to whatever holds the focus.
 void press(const Editor &editor, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
     input::key(editor.main(), key, modifiers);
-}
-
-QString readout(const Editor &editor)
-{
-    return editor.main()->lblLocation()->Caption();
-}
-
-// Where AttachControl puts the nine handles around these bounds.
-QList<QPointF> handlesAround(const CControlSizer *sizer, Control *control)
-{
-    QList<QPointF> places;
-    auto *probe = const_cast<CControlSizer *>(sizer);
-    probe->AttachControl(control);
-    for (int id = 0; id < handles::Count; ++id)
-        places.append(QPointF(sizer->handle(handles::Id(id))->Left(), sizer->handle(handles::Id(id))->Top()));
-    return places;
 }
 
 QList<QPointF> handlePlaces(const CControlSizer *sizer)
@@ -64,7 +41,7 @@ QList<QPointF> handlePlaces(const CControlSizer *sizer)
 Control *selectedPicture(Editor &editor)
 {
     Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
-    toolboxItem(editor, QStringLiteral("Picture"))->setFocus();
+    toolboxItem(editor.main(), QStringLiteral("Picture"))->setFocus();
     press(editor, Qt::Key_Tab);
     return pict;
 }
@@ -92,14 +69,14 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         Editor editor;
-        QToolButton *label = toolboxItem(editor, QStringLiteral("Label"));
+        QToolButton *label = toolboxItem(editor.main(), QStringLiteral("Label"));
         label->setFocus();
         press(editor, key);
         QCOMPARE(editor.document()->TextCount, 1);
         QCOMPARE(editor.sizer()->AttachedControl(), editor.document()->Member(QStringLiteral("Text"), 0));
         QVERIFY(editor.sizer()->AttachedControl()->isVisible());
         QCOMPARE(QApplication::focusWidget(), label);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void toolboxArrows_data()
@@ -123,9 +100,9 @@ private slots:
         QFETCH(Qt::Key, key);
         QFETCH(QString, to);
         Editor editor;
-        toolboxItem(editor, from)->setFocus();
+        toolboxItem(editor.main(), from)->setFocus();
         press(editor, key);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, to));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), to));
         QCOMPARE(editor.document()->TextBoxCount + editor.document()->ButtonCount + editor.document()->TextCount, 0);
     }
 
@@ -159,14 +136,14 @@ private slots:
             press(editor, Qt::Key_Tab);
             QCOMPARE(editor.sizer()->AttachedControl(), next);
             QVERIFY(editor.sizer()->handlesShown());
-            QCOMPARE(readout(editor), readoutOf(boundsOf(next)));
+            QCOMPARE(readoutText(editor.main()), readoutOf(boundsOf(next)));
             if (next == label)
                 QCOMPARE(QApplication::focusWidget(), doc); // a label never holds the focus
             else
                 QCOMPARE(Screen::ActiveControl(), next);
         }
         press(editor, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
         QCOMPARE(editor.sizer()->AttachedControl(), pict); // the selection stays
 
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -179,15 +156,15 @@ private slots:
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("Picture")));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("Picture")));
 
         // Through the toolbox and into the document at its first control.
         for (int item = 0; item < 4; ++item)
             press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor, QStringLiteral("TextBox")));
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Whatever holds the focus, Del deletes the control the handles show.
@@ -249,12 +226,11 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         press(editor, key, modifiers);
         QCOMPARE(boundsOf(pict), after);
-        QCOMPARE(readout(editor), readoutOf(after));
+        QCOMPARE(readoutText(editor.main()), readoutOf(after));
         QVERIFY(editor.sizer()->handlesShown());
-        const QList<QPointF> shown = handlePlaces(editor.sizer());
-        QCOMPARE(shown, handlesAround(editor.sizer(), pict));
+        QCOMPARE(handlesAround(editor.sizer(), pict), QString());
         QCOMPARE(Screen::ActiveControl(), pict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Whole units first, as a drag reads the bounds: 2872.5 is 2872.
@@ -339,7 +315,7 @@ private slots:
         QVERIFY(doc->invertedPixels().isEmpty());
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(handlePlaces(editor.sizer()), before);
-        QCOMPARE(readout(editor), readoutOf(Bounds{1920, 840, 1215, 495}));
+        QCOMPARE(readoutText(editor.main()), readoutOf(Bounds{1920, 840, 1215, 495}));
 
         input::move(pBR, QPoint(4 + 80, 4 + 60));
         QVERIFY(doc->invertedPixels().isEmpty());
@@ -352,7 +328,7 @@ private slots:
         input::move(pBR, QPoint(4 + 16, 4));
         input::release(pBR, QPoint(4 + 16, 4));
         QCOMPARE(boundsOf(pict).width, 1440.f);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Outside a drag, Escape does what a press and a double-click on the
@@ -370,13 +346,13 @@ private slots:
         press(editor, Qt::Key_Escape);
         QVERIFY(!editor.sizer()->handlesShown());
         QVERIFY(!button->isSelected());
-        QCOMPARE(readout(editor), readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()}));
+        QCOMPARE(readoutText(editor.main()), readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()}));
         QCOMPARE(Screen::ActiveControl(), pict);
         press(editor, Qt::Key_Delete);
         QVERIFY(button->isVisible() && pict->isVisible()); // nothing selected, nothing deleted
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The program took the selection away in the middle of the drag.
@@ -385,16 +361,16 @@ private slots:
         Editor editor;
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         input::click(pict, QPoint(3, 3));
-        const QString before = readout(editor);
+        const QString before = readoutText(editor.main());
         PictureBox *pM = editor.sizer()->handle(handles::pM);
         input::press(pM, QPoint(4, 4));
         editor.sizer()->AttachControl(nullptr);
         press(editor, Qt::Key_Escape);
         input::release(pM, QPoint(4, 4));
         QVERIFY(!editor.sizer()->Dragging());
-        QCOMPARE(readout(editor), before);
+        QCOMPARE(readoutText(editor.main()), before);
         QCOMPARE(boundsOf(pict), (Bounds{1920, 840, 1215, 495}));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void keyboardContextMenu_data()
@@ -436,7 +412,7 @@ private slots:
         QCOMPARE(active, editor.main()->mnuControlDelete()); // ready for Enter
         QVERIFY(!doc->hasMember(QStringLiteral("Button"), 1));
         QCOMPARE(doc->ButtonCount, 1);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void menuBarByKey()

@@ -1,17 +1,11 @@
-#include "fails.h"
 #include "screenpixels.h"
-#include "testsupport.h"
 
-#include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
 #include "platform/core/errors.h"
-#include "platform/display/screen.h"
 #include "platform/windows/form.h"
-#include "shell/mfrmMain.h"
-#include "sizer/CControlSizer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,20 +42,6 @@ public:
         designControl<Label>(QStringLiteral("Caption"))->setCaption(QStringLiteral("Name"));
     }
 };
-
-// The metrics as a process started on a screen of `dpi` logical DPI sees them.
-constexpr const char *metricsOption = "--print-screen-metrics";
-
-int printScreenMetrics(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    Form form;
-    Control *box = form.Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Box"));
-    box->Move(1440, 720);
-    std::printf("%g %g %g %g %d\n", double(Screen::TwipsPerPixelX()), double(Screen::TwipsPerPixelY()),
-                double(Screen::Width()), double(Screen::Height()), box->x());
-    return 0;
-}
 
 } // namespace
 
@@ -120,9 +100,9 @@ private slots:
     {
         ArrayForm form;
         Control *box = form.Member(QStringLiteral("Arr"), 3);
-        QVERIFY(fails([&] { box->setWidth(-1); }));
-        QVERIFY(fails([&] { box->setHeight(-0.5f); }));
-        QVERIFY(fails([&] { box->setLeft(std::numeric_limits<float>::infinity()); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setWidth(-1));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setHeight(-0.5f));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setLeft(std::numeric_limits<float>::infinity()));
         QCOMPARE(box->Width(), 1215.0f);
         QCOMPARE(box->Height(), 495.0f);
         QCOMPARE(box->Left(), 1920.0f);
@@ -170,10 +150,10 @@ private slots:
     {
         QFETCH(int, mode);
         ArrayForm form;
-        QVERIFY(fails([&] { form.setScaleMode(mode); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.setScaleMode(mode));
         QCOMPARE(form.ScaleMode(), 1);
-        QVERIFY(fails([&] { form.ScaleX(1, mode, 3); }));
-        QVERIFY(fails([&] { form.ScaleY(1, 3, mode); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.ScaleX(1, mode, 3));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.ScaleY(1, 3, mode));
     }
 
     void scaleModeAndScaleSize()
@@ -185,9 +165,9 @@ private slots:
         form.setScaleMode(3);
         QCOMPARE(form.ScaleWidth(), 200.0f);
         QCOMPARE(form.ScaleHeight(), 100.0f);
-        QVERIFY(fails([&] { form.setScaleMode(99); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.setScaleMode(99));
         QCOMPARE(form.ScaleMode(), 3);
-        QVERIFY(fails([&] { form.ScaleX(1, 99, 1); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.ScaleX(1, 99, 1));
     }
 
     // ---- control arrays ----
@@ -239,7 +219,7 @@ private slots:
         ArrayForm form;
         form.LoadMember(QStringLiteral("Arr"), 1);
         const int before = form.Controls().Count();
-        QVERIFY(fails([&] { form.LoadMember(name, index); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.LoadMember(name, index));
         QCOMPARE(form.Controls().Count(), before);
     }
 
@@ -248,9 +228,9 @@ private slots:
         ArrayForm form;
         QVERIFY(form.hasMember(QStringLiteral("Arr"), 3));
         QVERIFY(!form.hasMember(QStringLiteral("Arr"), 0));
-        QVERIFY(fails([&] { form.Member(QStringLiteral("Arr"), 0); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Member(QStringLiteral("Arr"), 0));
         Control *caption = form.Controls().Item(QStringLiteral("Caption"));
-        QVERIFY(fails([&] { caption->Index(); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, caption->Index());
         QCOMPARE(form.Controls().Item(QStringLiteral("Arr"))->Index(), 3);
     }
 
@@ -264,9 +244,9 @@ private slots:
         QCOMPARE(controls.Item(0), form.Member(QStringLiteral("Arr"), 3));
         QCOMPARE(controls.Item(1)->Name(), QStringLiteral("Caption"));
         QCOMPARE(controls.Item(QStringLiteral("caption")), controls.Item(1));
-        QVERIFY(fails([&] { controls.Item(2); }));
-        QVERIFY(fails([&] { controls.Item(-1); }));
-        QVERIFY(fails([&] { controls.Item(QStringLiteral("pTL")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, controls.Item(2));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, controls.Item(-1));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, controls.Item(QStringLiteral("pTL")));
     }
 
     void addMakesANewHiddenControl_data()
@@ -314,7 +294,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, name);
         ArrayForm form;
-        QVERIFY(fails([&] { form.Controls().Add(kind, name); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Add(kind, name));
         QCOMPARE(form.Controls().Count(), 2);
     }
 
@@ -325,7 +305,7 @@ private slots:
         QPointer<Control> member = form.LoadMember(QStringLiteral("Arr"), 1);
         form.Controls().Remove(QStringLiteral("pTL"));
         QCOMPARE(form.Controls().Count(), 3);
-        QVERIFY(fails([&] { form.Controls().Item(QStringLiteral("pTL")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Item(QStringLiteral("pTL")));
         form.Controls().Remove(QStringLiteral("Arr"), 1);
         QCOMPARE(form.Controls().Count(), 2);
         QVERIFY(!form.hasMember(QStringLiteral("Arr"), 1));
@@ -341,61 +321,12 @@ private slots:
     {
         ArrayForm form;
         form.LoadMember(QStringLiteral("Arr"), 1);
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Nothing")); }));
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr")); })); // two members
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr"), 5); }));
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Arr"), 3); })); // came with the form
-        QVERIFY(fails([&] { form.Controls().Remove(QStringLiteral("Caption")); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Nothing")));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Arr"))); // two members
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Arr"), 5));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Arr"), 3)); // came with the form
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, form.Controls().Remove(QStringLiteral("Caption")));
         QCOMPARE(form.Controls().Count(), 3);
-    }
-
-    // ---- focus ----
-
-    void pressAndFocus_data()
-    {
-        QTest::addColumn<QString>("pressed");
-        QTest::addColumn<QString>("focusedBefore");
-        QTest::addColumn<bool>("takesFocus");
-        QTest::newRow("picture-box") << QStringLiteral("Pict") << QStringLiteral("TextBox") << true;
-        QTest::newRow("command-button") << QStringLiteral("Button") << QStringLiteral("TextBox") << true;
-        QTest::newRow("text-box") << QStringLiteral("TextBox") << QStringLiteral("Button") << true;
-        QTest::newRow("label") << QStringLiteral("Text") << QStringLiteral("TextBox") << false;
-    }
-    void pressAndFocus()
-    {
-        QFETCH(QString, pressed);
-        QFETCH(QString, focusedBefore);
-        QFETCH(bool, takesFocus);
-        Editor editor;
-        frmDesign *doc = editor.document();
-        for (const char *pool : {"Pict", "TextBox", "Button", "Text"})
-            doc->Member(QLatin1String(pool), 0)->setVisible(true);
-        Control *before = doc->Member(focusedBefore, 0);
-        Control *target = doc->Member(pressed, 0);
-        before->SetFocus();
-        QCOMPARE(Screen::ActiveControl(), before);
-
-        Control *focusAtMouseDown = nullptr;
-        QObject::connect(target, &Control::MouseDown, target, [&] { focusAtMouseDown = Screen::ActiveControl(); });
-        input::press(target, QPoint(5, 5));
-        QCOMPARE(focusAtMouseDown, takesFocus ? target : before);
-        input::release(target, QPoint(5, 5));
-        QCOMPARE(Screen::ActiveControl(), takesFocus ? target : before);
-    }
-
-    void setFocus()
-    {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *textBox = doc->Member(QStringLiteral("TextBox"), 0);
-        Control *label = doc->Member(QStringLiteral("Text"), 0);
-        QVERIFY(fails([&] { textBox->SetFocus(); })); // hidden
-        textBox->setVisible(true);
-        label->setVisible(true);
-        textBox->SetFocus();
-        QCOMPARE(Screen::ActiveControl(), textBox);
-        QVERIFY(fails([&] { label->SetFocus(); }));
-        QCOMPARE(Screen::ActiveControl(), textBox);
     }
 
     // ---- pointers ----
@@ -428,24 +359,10 @@ private slots:
         ArrayForm form;
         Control *box = form.Member(QStringLiteral("Arr"), 3);
         box->setMousePointer(8);
-        QVERIFY(fails([&] { box->setMousePointer(16); }));
-        QVERIFY(fails([&] { box->setMousePointer(-1); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setMousePointer(16));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, box->setMousePointer(-1));
         QCOMPARE(box->MousePointer(), 8);
         QCOMPARE(box->cursor().shape(), Qt::SizeFDiagCursor);
-    }
-
-    void screenMousePointer()
-    {
-        QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(!QGuiApplication::overrideCursor());
-        Screen::setMousePointer(11);
-        QCOMPARE(Screen::MousePointer(), 11);
-        QVERIFY(QGuiApplication::overrideCursor());
-        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        Screen::setMousePointer(11);
-        Screen::setMousePointer(0);
-        QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // ---- labels ----
@@ -585,69 +502,7 @@ private slots:
         QVERIFY(label->width() >= reference->fontMetrics().horizontalAdvance(text));
     }
 
-    // ---- screen ----
-
-    void screenMetricsFromTheLogicalDpi()
-    {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        QCOMPARE(screen->logicalDotsPerInchX(), 96.0);
-        QCOMPARE(Screen::TwipsPerPixelX(), 15.0f);
-        QCOMPARE(Screen::TwipsPerPixelY(), 15.0f);
-        QCOMPARE(Screen::Width(), float(screen->geometry().width()) * 15.0f);
-        QCOMPARE(Screen::Height(), float(screen->geometry().height()) * 15.0f);
-    }
-
-    // The same program on a screen of 144 logical DPI counts 10 twips a pixel.
-    void screenMetricsOnAnotherDpi()
-    {
-        QTemporaryDir dir;
-        QFile config(dir.filePath(QStringLiteral("screen.json")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(R"({"screens": [{"name": "S", "x": 0, "y": 0, "width": 1024, "height": 768,
-                         "logicalDpi": 144, "logicalBaseDpi": 96, "dpr": 1}]})");
-        config.close();
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
-        environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QLatin1String(metricsOption), QStringLiteral("-platform"),
-                     QStringLiteral("offscreen:configfile=") + config.fileName()});
-        QVERIFY(child.waitForFinished(30000));
-        QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(),
-                 QStringLiteral("10 10 10240 7680 144"));
-    }
-
-    // ---- menus ----
-
-    // The hidden menu is on no menu bar, yet its entry's Del works.
-    void hiddenMenusDelShortcut_data()
-    {
-        QTest::addColumn<QString>("selected");
-        QTest::newRow("picture-box-selected") << QStringLiteral("Pict");
-        QTest::newRow("text-box-holds-the-focus") << QStringLiteral("TextBox");
-    }
-    void hiddenMenusDelShortcut()
-    {
-        QFETCH(QString, selected);
-        Editor editor;
-        mfrmMain *main = editor.main();
-        QVERIFY(!main->menuBar()->actions().contains(main->mnuControl()->menuAction()));
-        frmDesign *doc = editor.document();
-        Control *control = doc->Member(selected, 0);
-        control->setVisible(true);
-        input::click(control, QPoint(5, 5));
-        QCOMPARE(Screen::ActiveControl(), control);
-        QVERIFY(editor.sizer()->handlesShown());
-        QSignalSpy triggered(main->mnuControlDelete(), &QAction::triggered);
-        input::key(main, Qt::Key_Delete);
-        QCOMPARE(triggered.count(), 1);
-        QVERIFY(!control->isVisible());
-        QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
-    }
+    // ---- keys ----
 
     // An editing control leaves to its window exactly the keys that are
     // shortcuts of the window's own commands, whichever they are: without
@@ -689,52 +544,7 @@ private slots:
         QCOMPARE(spy.count(), triggered);
         QCOMPARE(box->Text(), text);
     }
-
-    void popupMenuReturnsAfterTheChosenCommandRan_data()
-    {
-        QTest::addColumn<QString>("entry");
-        QTest::addColumn<QStringList>("sequence");
-        QTest::newRow("chosen") << QStringLiteral("&Delete") << QStringList{"open", "ran", "returned"};
-        QTest::newRow("dismissed") << QString() << QStringList{"open", "returned"};
-    }
-    void popupMenuReturnsAfterTheChosenCommandRan()
-    {
-        QFETCH(QString, entry);
-        QFETCH(QStringList, sequence);
-        Editor editor;
-        frmDesign *doc = editor.document();
-        QMenu *menu = editor.main()->mnuControl();
-        const QPoint pointer = doc->mapToGlobal(QPoint(60, 40));
-        QCursor::setPos(pointer);
-        QStringList happened;
-        QPoint openedAt;
-        QObject::connect(editor.main()->mnuControlDelete(), &QAction::triggered, doc, [&] { happened << "ran"; });
-        QTimer::singleShot(0, [&] {
-            if (QApplication::activePopupWidget() == menu) {
-                happened << "open";
-                openedAt = menu->pos();
-            }
-        });
-        answerNextPopup(entry);
-        doc->PopupMenu(menu);
-        happened << "returned";
-        QCOMPARE(happened, sequence);
-        QCOMPARE(openedAt, QCursor::pos());
-        QVERIFY(!menu->isVisible());
-        QVERIFY(fails([&] { doc->PopupMenu(nullptr); }));
-    }
 };
 
-int main(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], metricsOption) == 0)
-            return printScreenMetrics(argc, argv);
-    }
-    QApplication app(argc, argv);
-    ControlsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(ControlsTest)
 #include "tst_controls.moc"

@@ -133,12 +133,8 @@ private slots:
         Environment homeSet("HOME", home);
         Environment configHome("XDG_CONFIG_HOME", std::nullopt);
 
-        QString message;
-        try {
-            platform::SaveSetting(application, section, QStringLiteral("PictLeft"), QStringLiteral("120"));
-        } catch (const platform::PlatformError &error) {
-            message = QString::fromUtf8(error.what());
-        }
+        const QString message = errorOf(
+            [&] { platform::SaveSetting(application, section, QStringLiteral("PictLeft"), QStringLiteral("120")); });
         const bool landedAtRoot = !wasAtRoot && QFileInfo::exists(atRoot);
         if (landedAtRoot)
             QFile::remove(atRoot);
@@ -150,7 +146,7 @@ private slots:
                  QStringLiteral("kept"));
         // In a session too: the save raises, the load gives the default.
         platform::SettingsSession session;
-        QVERIFY(fails([&] { platform::SaveSetting(application, section, QStringLiteral("PictTop"), {}); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, platform::SaveSetting(application, section, QStringLiteral("PictTop"), {}));
         QCOMPARE(platform::GetSetting(application, section, QStringLiteral("PictTop"), QStringLiteral("kept")),
                  QStringLiteral("kept"));
         session.commit();

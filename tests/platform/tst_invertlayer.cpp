@@ -120,7 +120,7 @@ private slots:
 
         input::release(pBR, press);
         QVERIFY(doc->invertedPixels().isEmpty());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Once the outline is gone the controls under it show as they are now,
@@ -184,7 +184,7 @@ private slots:
         const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
         QCOMPARE(differencesWithin(before, screenPixels::screen(), area, onScreen(doc)), QString());
         input::release(pM, input::centre(pM));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
 

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(h->Left(), handleLeft);
         QCOMPARE(h->Top(), handleTop);
         QVERIFY(h->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void allNineShownAndSizesKept()
@@ -153,7 +153,7 @@ private slots:
         for (int id = 0; id < handles::Count; ++id)
             QVERIFY2(!sizer->handle(handles::Id(id))->isVisible(), handles::table[size_t(id)].name);
         QVERIFY(!sizer->Dragging());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A sizer that was never bound only records the control.

@@ -1,4 +1,5 @@
 #include "baresurface.h"
+#include "readout.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -180,7 +181,7 @@ int runScene(int argc, char **argv)
 
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         input::click(pict, input::centre(pict));
-        geometry << QStringLiteral("readout ") + editor.main()->lblLocation()->Caption();
+        geometry << QStringLiteral("readout ") + readoutText(editor.main());
         const QImage selected = screenPixels::rendered(doc);
         for (int id = 0; id < handles::Count; ++id) {
             const PictureBox *handle = sizer->handle(handles::Id(id));
@@ -211,7 +212,7 @@ int runScene(int argc, char **argv)
                               });
         input::release(pBR, QPoint(3 + 37, 3 + 29));
         input::click(pict, QPoint(4, 4)); // the move handle covers the middle
-        geometry << QStringLiteral("after the drag ") + editor.main()->lblLocation()->Caption();
+        geometry << QStringLiteral("after the drag ") + readoutText(editor.main());
         geometry << QStringLiteral("picture box ") + bounds(pict);
         geometry << QStringLiteral("pBR ") + bounds(pBR);
         if (!doc->invertedPixels().isEmpty())

@@ -1,3 +1,4 @@
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -43,7 +44,7 @@ Snapshot snapshot(const Editor &editor)
             main->ActiveForm(),
             main->lstToolbox()->isVisible(),
             main->Picture1()->isVisible(),
-            main->lblLocation()->Caption(),
+            readoutText(main),
             main->isVisible(),
             editor.document() ? editor.document()->Controls().Count() : -1};
 }
@@ -95,9 +96,9 @@ private slots:
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
         QVERIFY(main->lblLocation()->isVisible());
-        QVERIFY(main->lblLocation()->Caption().isEmpty());
+        QVERIFY(readoutText(main).isEmpty());
         QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The top bar across the top, the toolbox down the left below it, and
@@ -209,7 +210,7 @@ private slots:
         QCOMPARE(doc->ButtonCount, int16_t(0));
         QCOMPARE(doc->PictCount, int16_t(0));
         QCOMPARE(doc->Controls().Count(), 13);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A toolbox click with the active document minimised brings it back
@@ -313,7 +314,7 @@ private slots:
         chooseFromFileMenu(editor.main(), Qt::Key(key));
         QCOMPARE(openDocuments(editor.main()).size(), documentsAfter);
         QVERIFY(editor.main()->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void commandsThatChangeNothing_data()
@@ -346,7 +347,7 @@ private slots:
             input::key(main, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
         QVERIFY(snapshot(editor) == before);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void ctrlNTwiceGivesIndependentDocuments()
@@ -413,7 +414,7 @@ private slots:
         input::key(main, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(openDocuments(main).size(), 1);
         QCOMPARE(openDocuments(main).first()->subWindow()->pos(), QPoint(0, 0));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The document's window menu answers no key: only its close box and the
@@ -466,13 +467,13 @@ private slots:
         // With nothing open, Close and Del have nothing to act on.
         main->mnuFileClose()->trigger();
         input::key(main, Qt::Key_Delete);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
 
         main->mnuFileNew()->trigger();
         QCOMPARE(openDocuments(main).size(), 1);
         QVERIFY(main->lstToolbox()->isVisible());
         QVERIFY(main->Picture1()->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The document window's own close box unloads it as Close does.
@@ -490,7 +491,7 @@ private slots:
         QCOMPARE(openDocuments(main).size(), 0);
         QVERIFY(!main->lstToolbox()->isVisible());
         QVERIFY(!main->Picture1()->isVisible());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Closing the main window unloads every document through its own unload.

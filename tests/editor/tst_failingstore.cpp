@@ -5,6 +5,7 @@
 // happen, and loses nothing stored before; the program goes on.
 
 #include "bounds.h"
+#include "teststore.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -25,13 +26,9 @@
 #include <sys/resource.h>
 
 using namespace platform;
+using storeText::store;
 
 namespace {
-
-void store(const QString &key, const QString &text)
-{
-    platform::SaveSetting(QCoreApplication::applicationName(), QStringLiteral("frmDesign"), key, text);
-}
 
 // While it lives, no file of this process can grow by a byte: the store's
 // writes fail as on a full disk, for root too, and reading goes on.
@@ -68,19 +65,6 @@ QByteArray randomBytes(int count, unsigned seed)
     return bytes;
 }
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // Whether the file reads as a store, all of its sections.
 QSettings::Status statusOf(const QString &path)
 {
@@ -97,24 +81,15 @@ const Bounds saved{240, 360, 480, 600};
 class FailingStoreTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    TestStore m_store;
 
-    QString storePath() const { return m_dir.filePath(QStringLiteral("store.ini")); }
+    QString storePath() const { return m_store.path(); }
 
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        QDir(storePath()).removeRecursively();
-        QFile::remove(storePath());
-        platform::setSettingsFile(storePath());
-    }
-
-    void cleanup()
-    {
-        platform::setSettingsFile({});
-        for (const QString &aside : QDir(m_dir.path()).entryList({QStringLiteral("store.ini.*")}))
-            QFile::remove(m_dir.filePath(aside));
+        QVERIFY(m_store.isValid());
+        m_store.clear();
     }
 
     // Texts that no program of ours writes, each in one of the four keys
@@ -149,6 +124,11 @@ private slots:
         QTest::newRow("inner-nul") << left << QStringLiteral("12") + QChar(0) << leftKept;
         QTest::newRow("other-digits") << left << QStringLiteral("\u0661\u0662") << leftKept;
         QTest::newRow("negative-width") << width << QStringLiteral("-5") << widthKept;
+        // Any of the four keys: a word where the top goes, nothing where the height goes.
+        QTest::newRow("word-in-top") << QStringLiteral("PictTop") << QStringLiteral("north")
+                                     << Bounds{saved.left, 2, saved.width, saved.height};
+        QTest::newRow("empty-height") << QStringLiteral("PictHeight") << QString()
+                                      << Bounds{saved.left, saved.top, saved.width, 4};
         QTest::newRow("megabyte-of-letters") << left << QString(1 << 20, QLatin1Char('x')) << leftKept;
         QTest::newRow("megabyte-of-nines") << left << QString(1 << 20, QLatin1Char('9')) << leftKept;
         QTest::newRow("megabyte-of-zeros-then-one") << left << QString((1 << 20) - 1, QLatin1Char('0')) + QLatin1Char('1')
@@ -199,6 +179,19 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    void refusedWriteRaises()
+    {
+        Editor editor;
+        // A store whose directory is a plain file cannot be written, by root
+        // neither.
+        QFile blocker(m_store.filePath(QStringLiteral("not-a-directory")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::setSettingsFile(m_store.filePath(QStringLiteral("not-a-directory/store.ini")));
+
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, editor.sizer()->SaveControls());
+    }
+
     // A store that refuses to be written: saving raises to the caller and
     // what the store held before stays as it was. Once the store takes
     // writes again, the next save goes through.
@@ -239,7 +232,7 @@ private slots:
     void unreadableFileIsKeptAside()
     {
         const QByteArray first = randomBytes(4096, 1);
-        writeFile(storePath(), first);
+        QVERIFY(writeFile(storePath(), first));
         QCOMPARE(statusOf(storePath()), QSettings::FormatError);
         Editor editor;
         frmDesign *doc = editor.document();
@@ -259,7 +252,7 @@ private slots:
         QCOMPARE(boundsOf(pict), saved);
 
         const QByteArray second = randomBytes(4096, 2);
-        writeFile(storePath(), second);
+        QVERIFY(writeFile(storePath(), second));
         doc->Sizer()->SaveControls();
         QCOMPARE(contentsOf(storePath() + QStringLiteral(".unreadable")), first);
         QCOMPARE(contentsOf(storePath() + QStringLiteral(".unreadable-2")), second);
@@ -272,7 +265,7 @@ private slots:
     void unreadableFileAndRefusedWrite()
     {
         const QByteArray old = randomBytes(4096, 3);
-        writeFile(storePath(), old);
+        QVERIFY(writeFile(storePath(), old));
         Editor editor;
         {
             NoFileGrows full;

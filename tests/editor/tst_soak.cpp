@@ -8,10 +8,13 @@
 //
 // OXBEAM_SOAK_ACTIONS sets the number of actions (20000 by default) and
 // OXBEAM_SOAK_SEED replays one seed; without it a fixed seed runs and then a
-// new one, printed so that a failure can be replayed. OXBEAM_SOAK_TRACE
+// new one, printed so that a failure can be replayed (OXBEAM_SOAK_SEEDS=fixed
+// leaves the new one out). OXBEAM_SOAK_TRACE
 // prints every action as it starts.
 
 #include "drawnanew.h"
+#include "kinds.h"
+#include "readout.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -326,9 +329,7 @@ private:
         const int documents = int(openDocuments(m_editor.main()).size());
         const int roll = below(100);
         if (roll < 14) {
-            static const QStringList captions = {QStringLiteral("TextBox"), QStringLiteral("WebBrowser"),
-                                                 QStringLiteral("Label"), QStringLiteral("Button"),
-                                                 QStringLiteral("Picture")};
+            static const QStringList captions = kinds::toolboxCaptions();
             const QString caption = pick(captions);
             note(QStringLiteral("toolbox %1").arg(caption));
             m_editor.clickToolboxItem(caption);
@@ -583,7 +584,7 @@ private:
         auto text = [](int64_t v) { return platform::singleToText(float(v)); };
         const QString expected = QStringLiteral("Left: ") + text(left) + QStringLiteral(" Top: ") + text(top)
             + QStringLiteral(" Height: ") + text(height) + QStringLiteral(" Width: ") + text(width);
-        const QString shown = m_editor.main()->lblLocation()->Caption();
+        const QString shown = readoutText(m_editor.main());
         if (shown != expected)
             return QStringLiteral("the top bar reads \"%1\" during a drag, not \"%2\"").arg(shown, expected);
         return {};
@@ -727,7 +728,7 @@ private slots:
         QVERIFY(!doc->Sizer()->Dragging());
         QVERIFY(doc->invertedPixels().isEmpty());
         QCOMPARE(openDocuments(editor.main()).size(), 5);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // Other buttons pressed and let go while a handle is held belong to that
@@ -762,7 +763,7 @@ private slots:
         auto outlineIsTheBox = [&] {
             return sizer->OutlineShown() == sizer->Dragging()
                 && doc->invertedPixels()
-                == (sizer->Dragging() ? outlinePixels(doc, sizer->OutlineRect()) : QRegion());
+                == (sizer->Dragging() ? outlinePixels(sizer->OutlineRect()) : QRegion());
         };
 
         QTest::mousePress(window, drag, {}, at(QPoint(2, 2)));
@@ -807,7 +808,10 @@ private slots:
         // Seeds that once found a fault, kept as they were found: this one
         // pressed a text box deleted while another button was held on it.
         QTest::newRow("press-on-a-deleted-control") << quint32(3483821777);
-        QTest::newRow("new-seed") << quint32(std::random_device()());
+        // CTest runs this row as an entry of its own (tst_soak_new_seed), so
+        // that the fixed seeds and a new one fail apart.
+        if (qEnvironmentVariable("OXBEAM_SOAK_SEEDS") != QLatin1String("fixed"))
+            QTest::newRow("new-seed") << quint32(std::random_device()());
     }
 
     void randomUser()

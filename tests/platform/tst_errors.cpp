@@ -1,12 +1,11 @@
-#include "testsupport.h"
+#include "childmain.h"
+#include "errorsink.h"
 
-#include "document/frmDesign.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
 #include "platform/core/errors.h"
 #include "platform/windows/form.h"
-#include "shell/mfrmMain.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -17,25 +16,6 @@
 using namespace platform;
 
 namespace {
-
-// The warnings that reach Qt's message handler while `body` runs, each as
-// "category: message".
-template <typename Body>
-QStringList warningsOf(Body &&body)
-{
-    static QStringList *seen = nullptr;
-    QStringList warnings;
-    seen = &warnings;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context,
-                                                                  const QString &message) {
-        if (type == QtWarningMsg && seen)
-            seen->append(QLatin1String(context.category) + QStringLiteral(": ") + message);
-    });
-    body();
-    qInstallMessageHandler(previous);
-    seen = nullptr;
-    return warnings;
-}
 
 // Run as a program of its own, with Qt's own message handler: one failing
 // handler, whose report the test reads from the program's stderr.
@@ -115,8 +95,7 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(QString, line);
-        QStringList sunk;
-        setUnhandledErrorSink([&](const QString &handler, const QString &error) { sunk << handler << error; });
+        UnhandledErrors sunk;
         bool after = false;
         const QStringList warnings = warningsOf([&] {
             guarded(QStringLiteral("Pict_Click"), [&] {
@@ -128,11 +107,11 @@ private slots:
             })();
             after = true;
         });
-        setUnhandledErrorSink({});
+        sunk.stop();
         QVERIFY(after);
         QCOMPARE(warnings, QStringList{line});
-        QCOMPARE(sunk.size(), 2);
-        QCOMPARE(sunk.at(0), QStringLiteral("Pict_Click"));
+        // The sink hears what the line says: the handler and its error.
+        QCOMPARE(sunk.reports(), QStringList{line.section(QStringLiteral("Unhandled error in "), 1)});
     }
 
     void guardedHandlerThatSucceedsReportsNothing()
@@ -202,43 +181,8 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(child.readAllStandardError()), written);
     }
-
-    // A handler that fails on a real click is reported by name, and the
-    // program takes the next click as if nothing had happened.
-    void failingHandlerOfARealClick()
-    {
-        Editor editor;
-        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
-        int clicks = 0;
-        QObject::connect(pict, &Control::Click, pict, guarded(pict->handlerName("Click"), [&] {
-                             ++clicks;
-                             fail(QStringLiteral("Pict has no member \"Foo\""));
-                         }));
-        const QStringList warnings = warningsOf([&] {
-            // Away from the middle, where the move handle shows after the first.
-            input::click(pict, QPoint(5, 5));
-            input::click(pict, QPoint(70, 5));
-        });
-        QCOMPARE(clicks, 2);
-        const QString report = QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: Pict has no member \"Foo\"");
-        QCOMPARE(warnings, (QStringList{report, report}));
-        QCOMPARE(editor.unhandledErrors(),
-                 (QStringList{"Pict_Click: Pict has no member \"Foo\"", "Pict_Click: Pict has no member \"Foo\""}));
-        // The document's own answer to the click ran all the same.
-        QCOMPARE(editor.main()->lblLocation()->Caption(),
-                 QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
-    }
 };
 
-int main(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], reportOption) == 0)
-            return reportOneError(argc, argv);
-    }
-    QApplication app(argc, argv);
-    ErrorsTest test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+OXBEAM_TEST_MAIN_WITH_CHILD(ErrorsTest, reportOption, reportOneError)
+
 #include "tst_errors.moc"

@@ -1,4 +1,6 @@
 #include "bounds.h"
+#include "localeguard.h"
+#include "teststore.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -19,19 +21,10 @@
 #include <limits>
 
 using namespace platform;
+using storeText::store;
+using storeText::stored;
 
 namespace {
-
-QString stored(const QString &key)
-{
-    return platform::GetSetting(QCoreApplication::applicationName(), QStringLiteral("frmDesign"), key,
-                                QStringLiteral("<none>"));
-}
-
-void store(const QString &key, const QString &text)
-{
-    platform::SaveSetting(QCoreApplication::applicationName(), QStringLiteral("frmDesign"), key, text);
-}
 
 bool sameBits(float a, float b)
 {
@@ -43,20 +36,13 @@ bool sameBits(float a, float b)
 class PersistenceTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    TestStore m_store;
 
 private slots:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        QFile::remove(m_dir.filePath(QStringLiteral("store.ini")));
-        platform::setSettingsFile(m_dir.filePath(QStringLiteral("store.ini")));
-    }
-
-    void cleanup()
-    {
-        platform::setSettingsFile({});
-        QLocale::setDefault(QLocale::c());
+        QVERIFY(m_store.isValid());
+        m_store.clear();
     }
 
     // Members of one pool share a name; each keeps its own bounds.
@@ -86,7 +72,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Pict(1)Left")), QStringLiteral("1800.5"));
         QCOMPARE(stored(QStringLiteral("Pict(2)Height")), QStringLiteral("2.25"));
         QCOMPARE(stored(QStringLiteral("pTLLeft")), QStringLiteral("<none>"));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A layout stored before members had keys of their own still loads
@@ -124,39 +110,6 @@ private slots:
         second->Sizer()->LoadControls();
 
         QCOMPARE(boundsOf(second->Member(QStringLiteral("Pict"), 0)), (Bounds{600, 720, 840, 960}));
-    }
-
-    void unusableValue_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<Bounds>("expected");
-        QTest::newRow("word") << QStringLiteral("PictTop") << QStringLiteral("north") << Bounds{240, 2, 480, 600};
-        QTest::newRow("empty") << QStringLiteral("PictHeight") << QString() << Bounds{240, 360, 480, 4};
-        QTest::newRow("refused-negative-width") << QStringLiteral("PictWidth") << QStringLiteral("-5")
-                                                << Bounds{240, 360, 3, 600};
-        QTest::newRow("beyond-single-range") << QStringLiteral("PictLeft") << QStringLiteral("1e39")
-                                             << Bounds{1, 360, 480, 600};
-    }
-
-    // A stored value that cannot be used costs that one property only.
-    void unusableValue()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QFETCH(Bounds, expected);
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        place(pict, {240, 360, 480, 600});
-        doc->Sizer()->SaveControls();
-        store(key, text);
-        place(pict, {1, 2, 3, 4});
-
-        doc->Sizer()->LoadControls();
-
-        QCOMPARE(boundsOf(pict), expected);
-        QVERIFY(editor.unhandledErrors().isEmpty());
     }
 
     void handleTag_data()
@@ -207,19 +160,6 @@ private slots:
         QCOMPARE(doc->Sizer()->handle(handles::pTL)->Left(), left);
     }
 
-    void refusedWriteRaises()
-    {
-        Editor editor;
-        // A store whose directory is a plain file cannot be written, by root
-        // neither.
-        QFile blocker(m_dir.filePath(QStringLiteral("not-a-directory")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        platform::setSettingsFile(m_dir.filePath(QStringLiteral("not-a-directory/store.ini")));
-
-        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, editor.sizer()->SaveControls());
-    }
-
     void saveWithoutFormRaises()
     {
         CControlSizer sizer;
@@ -239,7 +179,7 @@ private slots:
 
         for (int i = 0; i < doc->Controls().Count(); ++i)
             QCOMPARE(boundsOf(doc->Controls().Item(i)), before.at(i));
-        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("store.ini"))));
+        QVERIFY(!QFile::exists(m_store.path()));
     }
 
     void loadWithoutFormDoesNothing()
@@ -274,7 +214,7 @@ private slots:
     {
         QFETCH(float, value);
         QFETCH(QString, locale);
-        QLocale::setDefault(QLocale(locale));
+        LocaleGuard guard(locale);
         Editor editor;
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         pict->setLeft(value);

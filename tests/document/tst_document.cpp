@@ -1,3 +1,5 @@
+#include "localeguard.h"
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -5,6 +7,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/errors.h"
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
 #include "platform/windows/mdiframe.h"
@@ -22,11 +25,6 @@
 using namespace platform;
 
 namespace {
-
-struct LocaleGuard {
-    QLocale saved;
-    ~LocaleGuard() { QLocale::setDefault(saved); }
-};
 
 QSize screenPixels()
 {
@@ -211,14 +209,15 @@ private slots:
         QTest::addColumn<bool>("moved");
         QTest::addColumn<float>("left");
         QTest::addColumn<float>("top");
-        QTest::addColumn<bool>("commaLocale");
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("readout");
-        QTest::newRow("where-the-frame-put-it") << false << 0.0f << 0.0f << false << QString();
-        QTest::newRow("half-twips") << true << 2872.5f << 607.5f << false
+        const QString c = QStringLiteral("C");
+        QTest::newRow("where-the-frame-put-it") << false << 0.0f << 0.0f << c << QString();
+        QTest::newRow("half-twips") << true << 2872.5f << 607.5f << c
                                     << QStringLiteral("Left: 2872.5 Top: 607.5 Height: 4665 Width: 6960");
-        QTest::newRow("negative") << true << -120.0f << 1215.0f << false
+        QTest::newRow("negative") << true << -120.0f << 1215.0f << c
                                   << QStringLiteral("Left: -120 Top: 1215 Height: 4665 Width: 6960");
-        QTest::newRow("comma-locale") << true << 2872.5f << 607.5f << true
+        QTest::newRow("comma-locale") << true << 2872.5f << 607.5f << QStringLiteral("de_DE")
                                       << QStringLiteral("Left: 2872,5 Top: 607,5 Height: 4665 Width: 6960");
     }
     void doubleClickReadout()
@@ -226,11 +225,9 @@ private slots:
         QFETCH(bool, moved);
         QFETCH(float, left);
         QFETCH(float, top);
-        QFETCH(bool, commaLocale);
+        QFETCH(QString, locale);
         QFETCH(QString, readout);
-        LocaleGuard guard;
-        if (commaLocale)
-            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        LocaleGuard guard(locale);
         Editor editor;
         frmDesign *doc = editor.document();
         if (moved) {
@@ -248,7 +245,7 @@ private slots:
         QCOMPARE(label->Caption(), readout);
         // The label sizes itself to the whole text.
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(readout));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void pressOnTheSurfaceHidesTheHandles_data()
@@ -270,8 +267,8 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         input::release(doc, QPoint(300, 150), Qt::MouseButton(button));
         QVERIFY(allHidden(editor.sizer()));
-        QVERIFY(editor.main()->lblLocation()->Caption().isEmpty());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QVERIFY(readoutText(editor.main()).isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The background picture holds one black pixel at every multiple of 8
@@ -355,7 +352,7 @@ private slots:
         QCOMPARE(wrongDot(doc->Picture(), gridSize), QString());
         QVERIFY(!doc->AutoRedraw());
         QCOMPARE(Screen::MousePointer(), 0);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void unloadMarksTheDocument()
@@ -400,6 +397,32 @@ private slots:
         doc->Unload();
         QCOMPARE(lastUnloading.count(), 1);
         QCOMPARE(loaded.count(), 1);
+    }
+
+    // A handler that fails on a real click is reported by name, and the
+    // program takes the next click as if nothing had happened.
+    void failingHandlerOfARealClick()
+    {
+        Editor editor;
+        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        int clicks = 0;
+        QObject::connect(pict, &Control::Click, pict, guarded(pict->handlerName("Click"), [&] {
+                             ++clicks;
+                             fail(QStringLiteral("Pict has no member \"Foo\""));
+                         }));
+        const QStringList warnings = warningsOf([&] {
+            // Away from the middle, where the move handle shows after the first.
+            input::click(pict, QPoint(5, 5));
+            input::click(pict, QPoint(70, 5));
+        });
+        QCOMPARE(clicks, 2);
+        const QString report = QStringLiteral("oxbeam.unhandled: Unhandled error in Pict_Click: Pict has no member \"Foo\"");
+        QCOMPARE(warnings, (QStringList{report, report}));
+        QCOMPARE(editor.unhandledErrors(),
+                 (QStringList{"Pict_Click: Pict has no member \"Foo\"", "Pict_Click: Pict has no member \"Foo\""}));
+        // The document's own answer to the click ran all the same.
+        QCOMPARE(readoutText(editor.main()),
+                 QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
     }
 };
 

@@ -1,5 +1,8 @@
 #include "bounds.h"
+#include "dragwatch.h"
+#include "kinds.h"
 #include "screenpixels.h"
+#include "selection.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -38,18 +41,13 @@ QRect pixelBox(const EdgeRect &r)
                  QPoint(std::max(r.Left, r.Right) / twips, std::max(r.Top, r.Bottom) / twips));
 }
 
-// A drag by real pointer input on the handles of the active document. After
-// every event it checks what must hold whenever no handle event runs: the
-// outline is shown exactly while a drag runs, the inverted box is the one
-// the sizer would draw now, the control keeps its bounds until the release,
-// and the form's pen is as the drag found it.
+// A drag by real pointer input on the handles of the active document,
+// checked after every event as DragWatch checks a drag.
 class Drag {
 public:
     explicit Drag(const Editor &editor)
         : m_sizer(editor.sizer())
-        , m_form(editor.document())
-        , m_drawWidth(m_form->DrawWidth())
-        , m_drawMode(m_form->DrawMode())
+        , m_watch(editor.document(), editor.main())
     {
     }
 
@@ -58,80 +56,37 @@ public:
         m_handle = m_sizer->handle(id);
         m_at = at;
         m_button = button;
-        m_control = m_sizer->AttachedControl();
-        m_bounds = m_control ? boundsOf(m_control).truncated() : QRect();
         input::press(m_handle, at, button);
-        check(QStringLiteral("press"));
+        m_watch.check(QStringLiteral("press"));
     }
 
     // To `displacement` pixels from the press point.
     void move(QPoint displacement)
     {
         input::move(m_handle, m_at + displacement, m_button);
-        check(QStringLiteral("move to %1,%2").arg(displacement.x()).arg(displacement.y()));
+        m_watch.check(QStringLiteral("move to %1,%2").arg(displacement.x()).arg(displacement.y()));
     }
 
     void release(QPoint displacement)
     {
         input::release(m_handle, m_at + displacement, m_button);
-        check(QStringLiteral("release"));
+        m_watch.check(QStringLiteral("release"));
     }
 
-    const QStringList &faults() const { return m_faults; }
+    const QStringList &faults() const { return m_watch.faults(); }
 
 private:
-    void check(const QString &after)
-    {
-        auto fault = [&](const QString &what) { m_faults.append(after + QStringLiteral(": ") + what); };
-        // The outline: on the screen exactly while the drag runs, and then
-        // the unfilled box of the sizer's rect, pixel for pixel.
-        if (const QString outline = outlineFault(m_form); !outline.isEmpty())
-            fault(outline);
-        if (m_form->DrawWidth() != m_drawWidth || m_form->DrawMode() != m_drawMode)
-            fault(QStringLiteral("pen left at width %1, mode %2").arg(m_form->DrawWidth()).arg(m_form->DrawMode()));
-        if (m_sizer->Dragging() && m_control && boundsOf(m_control).truncated() != m_bounds)
-            fault(QStringLiteral("the control moved during the drag"));
-        if (m_sizer->Dragging()) {
-            for (int id = 0; id < handles::Count; ++id) {
-                if (m_sizer->handle(handles::Id(id))->isVisible())
-                    fault(QStringLiteral("%1 shown during the drag").arg(QLatin1String(handles::table[size_t(id)].name)));
-            }
-        }
-    }
-
     CControlSizer *m_sizer;
-    frmDesign *m_form;
-    int m_drawWidth;
-    int m_drawMode;
+    DragWatch m_watch;
     const PictureBox *m_handle = nullptr;
     QPoint m_at;
     Qt::MouseButton m_button = Qt::LeftButton;
-    QPointer<const Control> m_control;
-    QRect m_bounds;
-    QStringList m_faults;
 };
 
 // A point well inside a handle: the move handle is twice as large.
 QPoint inside(handles::Id id)
 {
     return id == handles::pM ? QPoint(8, 8) : QPoint(4, 4);
-}
-
-// The handles show again, placed around the control's bounds.
-QString handlesAround(const CControlSizer *sizer, const QRect &b)
-{
-    for (int id = 0; id < handles::Count; ++id) {
-        if (!sizer->handle(handles::Id(id))->isVisible())
-            return QStringLiteral("%1 hidden").arg(QLatin1String(handles::table[size_t(id)].name));
-    }
-    const PictureBox *pTL = sizer->handle(handles::pTL);
-    const PictureBox *pBR = sizer->handle(handles::pBR);
-    // 120-twip handles, 45 twips away from the control.
-    if (pTL->Left() != float(b.left() - 165) || pTL->Top() != float(b.top() - 165))
-        return QStringLiteral("pTL at %1,%2").arg(pTL->Left()).arg(pTL->Top());
-    if (pBR->Left() != float(b.left() + b.width() + 45) || pBR->Top() != float(b.top() + b.height() + 45))
-        return QStringLiteral("pBR at %1,%2").arg(pBR->Left()).arg(pBR->Top());
-    return {};
 }
 
 Control *selectedPict(const Editor &editor)
@@ -196,15 +151,7 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
-    void everyKind_data()
-    {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("pool");
-        QTest::newRow("text box") << QStringLiteral("TextBox") << QStringLiteral("TextBox");
-        QTest::newRow("button") << QStringLiteral("Button") << QStringLiteral("Button");
-        QTest::newRow("label") << QStringLiteral("Label") << QStringLiteral("Text");
-        QTest::newRow("picture box") << QStringLiteral("Picture") << QStringLiteral("Pict");
-    }
+    void everyKind_data() { kinds::addRows(); }
 
     // A control of any kind, as the toolbox places it, is resized and moved
     // by its handles, its dragged edges landing on the grid.

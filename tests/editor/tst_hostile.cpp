@@ -231,6 +231,7 @@ private slots:
         input::move(pR, at + QPoint(100, 0));
         QVERIFY2(isOneOutOfRangeReport(editor.unhandledErrors(), QStringLiteral("pR_MouseMove")),
                  qPrintable(editor.unhandledErrors().join(QLatin1Char('\n'))));
+        const QStringList reported = editor.unhandledErrors();
         QVERIFY(sizer->Dragging());
         QCOMPARE(sizer->OutlineRect(), atPress);
         QCOMPARE(outlineFault(editor.document()), QString());
@@ -240,7 +241,7 @@ private slots:
         input::release(pR, at + QPoint(-8, 0));
         QCOMPARE(boundsOf(pict), (Bounds{2147481088.f, 840, 992, 495}));
         QCOMPARE(outlineFault(editor.document()), QString());
-        QCOMPARE(editor.unhandledErrors().size(), 1);
+        QCOMPARE(editor.unhandledErrors(), reported);
     }
 
     // Attaching no control, or saving and loading, in the middle of a drag

@@ -1,10 +1,13 @@
+#include "kinds.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/errors.h"
 #include "platform/core/members.h"
+#include "platform/windows/form.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -88,7 +91,7 @@ private slots:
         QCOMPARE(placeOf(first), QPointF(600, 600));
         QCOMPARE(counterOf(doc, pool), int16_t(2));
         QCOMPARE(sizer->AttachedControl(), second);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A new member is selected while still hidden, and shown afterwards.
@@ -158,10 +161,10 @@ private slots:
             input::click(pict, QPoint(2, 2));
         const int controls = doc->Controls().Count();
 
-        editor.clickToolboxItem(QStringLiteral("WebBrowser"));
+        editor.clickToolboxItem(QLatin1String(kinds::unplaceable));
         QCOMPARE(doc->Controls().Count(), controls);
-        for (const char *pool : {"TextBox", "Button", "Text", "Pict"})
-            QCOMPARE(counterOf(doc, QLatin1String(pool)), int16_t(0));
+        for (const kinds::Kind &kind : kinds::placed)
+            QCOMPARE(counterOf(doc, QLatin1String(kind.pool)), int16_t(0));
         QCOMPARE(sizer->handlesShown(), selected);
         QCOMPARE(sizer->AttachedControl(), selected ? pict : nullptr);
         QCOMPARE(placeOf(pict), QPointF(1920, 840));
@@ -203,7 +206,7 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), nullptr);
         QVERIFY(!editor.sizer()->handlesShown());
         QCOMPARE(doc->PictCount, int16_t(0));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void deleteMemberZero_data()
@@ -239,7 +242,7 @@ private slots:
         QVERIFY(first->isVisible());
         QVERIFY(!doc->hasMember(pool, 1));
         QCOMPARE(counterOf(doc, pool), int16_t(1));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void deleteMemberZeroClearsPicture()
@@ -274,7 +277,7 @@ private slots:
         QVERIFY(first->isVisible());
         QCOMPARE(doc->ButtonCount, int16_t(1));
         QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // With buttons 0 and 1 placed and member 0 deleted, the next placement
@@ -318,7 +321,7 @@ private slots:
         QVERIFY(pict->Picture().isNull());
         QCOMPARE(doc->PictCount, int16_t(1));
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A placement never takes a member that the user already placed.
@@ -417,7 +420,7 @@ private slots:
         QVERIFY(sizer->Dragging());
         input::release(pM, input::centre(pM));
         QVERIFY(!sizer->Dragging());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A placed control comes in front of the controls placed before it, so
@@ -456,7 +459,7 @@ private slots:
         input::release(doc, nearLeftEdge);
         QCOMPARE(sizer->AttachedControl(), placed);
         QVERIFY(sizer->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void counterLimits_data()
@@ -492,7 +495,44 @@ private slots:
             QVERIFY(!button->isVisible());
         }
         QCOMPARE(int(doc->ButtonCount), after);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // The member is looked up on whatever the object is at the moment of the call.
+    void resolvedAtTheMomentOfTheCall()
+    {
+        Editor editor;
+        Form plain;
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&plain, "addControl", {QStringLiteral("Button")}));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&plain, "DeleteCtrl"));
+        frmDesign *doc = editor.document();
+        callMember(doc, "addControl", {QStringLiteral("Button")});
+        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QVERIFY(doc->Member(QStringLiteral("Button"), 0)->isVisible());
+    }
+
+    // The toolbox calls addControl on the active child by name; a child
+    // without it fails the call, which the click's handler reports.
+    void toolboxClickOnAChildThatLacksTheMember()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        auto *plain = new Form;
+        plain->Show();
+        QCOMPARE(editor.main()->ActiveForm(), plain);
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        const QStringList reported = editor.unhandledErrors();
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported.at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")), qPrintable(reported.at(0)));
+        QVERIFY2(reported.at(0).contains(QStringLiteral("addControl")), qPrintable(reported.at(0)));
+        QCOMPARE(doc->ButtonCount, int16_t(0));
+        // The program goes on: the same click on the document places a button.
+        doc->Show();
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        QCOMPARE(editor.unhandledErrors(), reported);
+        QCOMPARE(doc->ButtonCount, int16_t(1));
+        plain->Unload();
     }
 };
 

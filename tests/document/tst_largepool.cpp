@@ -29,14 +29,8 @@ private slots:
         QCOMPARE(loaded->Index(), 300);
         QCOMPARE(loaded->Width(), doc->Member(QStringLiteral("Button"), 0)->Width());
 
-        bool refused = false;
-        try {
-            doc->LoadMember(QStringLiteral("BUTTON"), 150);
-        } catch (const platform::PlatformError &) {
-            refused = true;
-        }
-        QVERIFY(refused);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, doc->LoadMember(QStringLiteral("BUTTON"), 150));
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
 

@@ -1,9 +1,15 @@
-#include "testsupport.h"
+#include "errorsink.h"
+#include "input.h"
 
 #include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
 #include "platform/windows/form.h"
-#include "shell/mfrmMain.h"
+#include "platform/windows/mdiframe.h"
+#include "platform/windows/toolbox.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMdiArea>
 #include <QPointer>
 #include <QTest>
 
@@ -24,10 +30,43 @@ QDebug operator<<(QDebug debug, const MouseCall &call)
     return debug << call.event << call.button << call.x << call.y;
 }
 
-// A picture box on a form of its own in the editor's frame, at 100, 100
+// The program's frame with a toolbox beside its documents, shown and
+// active, as the editor lays them out.
+struct Frame {
+    UnhandledErrors errors;
+    std::unique_ptr<MdiFrame> frame = std::make_unique<MdiFrame>();
+    Toolbox *toolbox = new Toolbox;
+
+    Frame()
+    {
+        auto *workspace = new QWidget;
+        auto *row = new QHBoxLayout(workspace);
+        row->setContentsMargins(0, 0, 0, 0);
+        toolbox->setFixedWidth(184);
+        row->addWidget(toolbox);
+        row->addWidget(frame->mdiArea(), 1);
+        frame->setCentralWidget(workspace);
+        frame->Show();
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("the frame was never exposed");
+    }
+    ~Frame()
+    {
+        errors.stop();
+        frame->close();
+        frame.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QWidget *main() const { return frame.get(); }
+    QStringList unhandledErrors() const { return errors.reports(); }
+};
+
+// A picture box on a form of its own in the program's frame, at 100, 100
 // pixels, 100 by 50 pixels, that writes down what it is told.
 struct Fixture {
-    Editor editor;
+    Frame editor;
     Form *form = nullptr;
     PictureBox *box = nullptr;
     QList<MouseCall> calls;
@@ -99,7 +138,7 @@ private slots:
         QWidget *main = f.editor.main();
         const QPoint origin = f.box->pos();
         // Inside, right of it, above and left of it, and out over the toolbox.
-        const QPoint toolbox = f.editor.main()->lstToolbox()->mapTo(main, QPoint(5, 100));
+        const QPoint toolbox = f.editor.toolbox->mapTo(main, QPoint(5, 100));
         const QList<QPoint> path = {QPoint(30, 20), QPoint(150, 10), QPoint(-40, -60),
                                     f.form->mapFrom(main, toolbox) - origin};
 
@@ -115,7 +154,7 @@ private slots:
         expected.append({"up", b, float(path.last().x()) * unit, float(path.last().y()) * unit});
         QCOMPARE(f.calls, expected);
         QCOMPARE(f.clicks, 0);
-        QVERIFY(f.editor.unhandledErrors().isEmpty());
+        QCOMPARE(f.editor.unhandledErrors(), QStringList());
     }
 
     // Once released, the control hears nothing more until its next press.
@@ -176,7 +215,7 @@ private slots:
         QTest::mousePress(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
         QTest::mouseRelease(window, Qt::LeftButton, {}, f.atBox(origin, QPoint(10, 10)));
         QCOMPARE(formPresses, 1);
-        QVERIFY(f.editor.unhandledErrors().isEmpty());
+        QCOMPARE(f.editor.unhandledErrors(), QStringList());
     }
 
     // A gesture handed over in the middle goes on for the other control,
@@ -213,7 +252,7 @@ private slots:
         QCOMPARE(otherCalls, otherHeard);
         QCOMPARE(otherClicks, 0);
         QVERIFY(!PointerCapture::isActive());
-        QVERIFY(f.editor.unhandledErrors().isEmpty());
+        QCOMPARE(f.editor.unhandledErrors(), QStringList());
     }
 
     // A click is a press and a release on the control as it is seen.

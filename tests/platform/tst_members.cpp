@@ -1,13 +1,10 @@
 #include "fails.h"
-#include "testsupport.h"
 
-#include "document/frmDesign.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/windows/form.h"
-#include "shell/mfrmMain.h"
 
 #include <QTest>
 #include <memory>
@@ -69,7 +66,7 @@ private slots:
         box.setLeft(100);
         box.setTop(200);
         box.setWidth(300);
-        QVERIFY(fails([&] { setMember(&box, property.constData(), value); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, setMember(&box, property.constData(), value));
         // A refused setting leaves what was there.
         QCOMPARE(box.Left(), 100.0f);
         QCOMPARE(box.Top(), 200.0f);
@@ -100,11 +97,11 @@ private slots:
     void missingMembersAndNoObject()
     {
         PictureBox box;
-        QVERIFY(fails([&] { getMember(&box, "Colour"); }));
-        QVERIFY(fails([&] { getMember(nullptr, "Left"); }));
-        QVERIFY(fails([&] { setMember(nullptr, "Left", 1); }));
-        QVERIFY(fails([&] { callMember(nullptr, "Move", {1, 2}); }));
-        QVERIFY(fails([&] { callMember(&box, "Resize", {}); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, getMember(&box, "Colour"));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, getMember(nullptr, "Left"));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, setMember(nullptr, "Left", 1));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(nullptr, "Move", {1, 2}));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Resize", {}));
     }
 
     // An error says what failed, on which member or value, so that a
@@ -159,46 +156,10 @@ private slots:
         QCOMPARE(callMember(&box, "ScaleX", {8, 3, 1}).toFloat(), 120.0f);
         // By name a member takes at most the three arguments of ScaleX.
         const float height = box.Height();
-        QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3, 4}); }));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Move", {1, 2, 3, 4}));
         QCOMPARE(box.Height(), height);
-        QVERIFY(fails([&] { callMember(&box, "Move", {QStringLiteral("here"), 1}); }));
-        QVERIFY(fails([&] { callMember(&box, "Move", {1, 2, 3}); })); // no such overload
-    }
-
-    // The member is looked up on whatever the object is at the moment of the call.
-    void resolvedAtTheMomentOfTheCall()
-    {
-        Editor editor;
-        Form plain;
-        QVERIFY(fails([&] { callMember(&plain, "addControl", {QStringLiteral("Button")}); }));
-        QVERIFY(fails([&] { callMember(&plain, "DeleteCtrl"); }));
-        frmDesign *doc = editor.document();
-        callMember(doc, "addControl", {QStringLiteral("Button")});
-        QCOMPARE(doc->ButtonCount, int16_t(1));
-        QVERIFY(doc->Member(QStringLiteral("Button"), 0)->isVisible());
-    }
-
-    // The toolbox calls addControl on the active child by name; a child
-    // without it fails the call, which the click's handler reports.
-    void toolboxClickOnAChildThatLacksTheMember()
-    {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        auto *plain = new Form;
-        plain->Show();
-        QCOMPARE(editor.main()->ActiveForm(), plain);
-        editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.unhandledErrors().size(), 1);
-        QVERIFY(editor.unhandledErrors().at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")));
-        QVERIFY(editor.unhandledErrors().at(0).contains(QStringLiteral("addControl")));
-        QCOMPARE(doc->ButtonCount, int16_t(0));
-        // The program goes on: the same click on the document places a button.
-        doc->Show();
-        QCOMPARE(editor.main()->ActiveForm(), doc);
-        editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.unhandledErrors().size(), 1);
-        QCOMPARE(doc->ButtonCount, int16_t(1));
-        plain->Unload();
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Move", {QStringLiteral("here"), 1}));
+        QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&box, "Move", {1, 2, 3})); // no such overload
     }
 };
 

@@ -1,4 +1,6 @@
 #include "baresurface.h"
+#include "kinds.h"
+#include "outline.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -73,18 +75,6 @@ QStringList handleFaults(const PictureBox *handle, const QImage &screenImage)
         }
     }
     return faults;
-}
-
-// The pixels of the outline of a box: a pen two pixels wide centred on the
-// box's edge lines, one pixel before each line and one on it.
-QRegion outlinePixels(const EdgeRect &box, float twipsPerPixel)
-{
-    const int left = qRound(float(std::min(box.Left, box.Right)) / twipsPerPixel);
-    const int top = qRound(float(std::min(box.Top, box.Bottom)) / twipsPerPixel);
-    const int right = qRound(float(std::max(box.Left, box.Right)) / twipsPerPixel);
-    const int bottom = qRound(float(std::max(box.Top, box.Bottom)) / twipsPerPixel);
-    const QRect outer(QPoint(left - 1, top - 1), QPoint(right, bottom));
-    return QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
 }
 
 // Pixels of the document that differ between two screen images, in the
@@ -336,9 +326,7 @@ private slots:
         QTest::addColumn<QRectF>("bounds");
         const QRectF onLines(1920, 1200, 1680, 720);
         const QRectF insideOnLines(1905, 1185, 1725, 765);
-        const std::pair<const char *, const char *> kinds[] = {
-            {"Picture", "Pict"}, {"TextBox", "TextBox"}, {"Button", "Button"}, {"Label", "Text"}};
-        for (const auto &[caption, pool] : kinds) {
+        for (const auto &[caption, pool, row] : kinds::placed) {
             QTest::addRow("%s, edges on grid lines", pool) << caption << pool << onLines;
             QTest::addRow("%s, inner edges on grid lines", pool) << caption << pool << insideOnLines;
         }
@@ -385,7 +373,7 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         for (int id = 0; id < handles::Count; ++id)
             QVERIFY(handleFaults(sizer->handle(handles::Id(id)), shown).isEmpty());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
 

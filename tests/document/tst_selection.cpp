@@ -1,3 +1,4 @@
+#include "readout.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -49,11 +50,6 @@ Control *placed(Editor &editor, const QString &caption)
     return editor.sizer()->AttachedControl();
 }
 
-QString readoutText(const mfrmMain *main)
-{
-    return main->lblLocation()->Caption();
-}
-
 QList<QPointF> handlePlaces(const CControlSizer *sizer)
 {
     QList<QPointF> places;
@@ -96,7 +92,7 @@ private slots:
         QCOMPARE(readoutText(editor.main()), text);
         QCOMPARE(editor.sizer()->AttachedControl(), control);
         QVERIFY(editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A drag with the handles leaves the bounds it gave the control in the
@@ -144,7 +140,7 @@ private slots:
         QVERIFY(!pict->isSelected());
         QCOMPARE(otherPict->isSelected(),
                  second->Sizer()->handlesShown() && second->Sizer()->AttachedControl() == otherPict);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void pressOnReadOnlyTextBoxSelects()
@@ -223,7 +219,7 @@ private slots:
         QCOMPARE(Screen::ActiveControl(), nullptr);
         QCOMPARE(editor.sizer()->AttachedControl(), nullptr);
         QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // After the deletion the handles go around the control that took the
@@ -245,7 +241,7 @@ private slots:
         QCOMPARE(editor.sizer()->AttachedControl(), first);
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(editor.sizer()->handle(handles::pTL)->Left(), 300.f - 165);
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void pictureRightClickDismissed()
@@ -295,7 +291,7 @@ private slots:
         QVERIFY(!doc->hasMember(pool, 1));
         QVERIFY(doc->Member(pool, 0)->isVisible());
         QVERIFY(!editor.sizer()->handlesShown());
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // A typed full stop hides the focused button and changes nothing else:
@@ -341,7 +337,7 @@ private slots:
         QCOMPARE(handlePlaces(editor.sizer()), places);
         QCOMPARE(doc->ButtonCount, buttons);
         QVERIFY(doc->hasMember(control->Name(), 0));
-        QVERIFY(editor.unhandledErrors().isEmpty());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
 
