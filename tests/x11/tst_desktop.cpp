@@ -514,7 +514,7 @@ private slots:
             return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
         };
         QCOMPARE(differsFromDrawnAnew(doc, part, screen), QString());
-        QVERIFY(desktop.errors->isEmpty());
+        QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
     // Escape from the server's keyboard in the middle of a drag by the
