@@ -4,35 +4,13 @@ shown while a new document opens, the object at a point where one document
 covers another, and a document's window menu in the tree while it is open.
 Run by tools/test-atspi.sh, which provides the display and the buses."""
 
-import subprocess
 import sys
-import time
 
-from session import Editor, Failures, start_accessibility_bus
+from session import session
 
 
 def main(program, manager):
-    failures = Failures()
-    launcher = start_accessibility_bus()
-    wm = None
-    if manager == "openbox":
-        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-    ed = Editor(program)
-    if wm is None:
-        subprocess.run(["xdotool", "search", "--sync", "--name", "^Oxbeam Content Editor$", "windowfocus", "--sync"],
-                       check=True, stdout=subprocess.DEVNULL)
-        ed.pump(0.5)
-    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
-    try:
-        run(ed, failures.check)
-    finally:
-        ed.close()
-        if wm:
-            wm.terminate()
-        launcher.terminate()
-    print("%d failed" % failures.count if failures.count else "all passed")
-    return 1 if failures.count else 0
+    return session(program, manager, run)
 
 
 def named(ed, kind, name):
