@@ -16,6 +16,7 @@
 #include "sizer/geometry.h"
 
 #include <QFont>
+#include <QUndoStack>
 
 using namespace platform;
 
@@ -31,6 +32,7 @@ void placeAt(Control *control, float left, float top, bool visible)
 
 frmDesign::frmDesign(QWidget *parent)
     : Form(parent)
+    , m_history(new QUndoStack(this))
 {
     setTag(QStringLiteral("doc"));
     // Its caption stays empty; screen readers still tell one from another.
@@ -80,6 +82,11 @@ void frmDesign::Form_Load()
     m_sizer->AttachForm(this);
     connect(m_sizer.get(), &CControlSizer::boundsChanged, this,
             guarded(handlerName("BoundsChanged"), [this] { followDrag(); }));
+    connect(m_sizer.get(), &CControlSizer::boundsApplied, this,
+            guarded(handlerName("BoundsApplied"),
+                    [this](Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture) {
+                        recordBounds(ctl, before, gesture);
+                    }));
     DrawGrid();
     Screen::setMousePointer(pointers::standard);
 }
@@ -107,6 +114,8 @@ void frmDesign::DrawGrid()
 void frmDesign::Form_Unload()
 {
     setTag(QStringLiteral("unload"));
+    // Its history goes with it, before the widget does.
+    m_history->clear();
     bool anyOpen = false;
     for (QWidget *window : Forms()) {
         if (getMember(window, "Tag").toString() == QLatin1String("doc"))

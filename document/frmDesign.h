@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history.h"
 #include "platform/windows/form.h"
 
 #include <QPointF>
@@ -8,6 +9,7 @@
 #include <memory>
 
 class CControlSizer;
+class QUndoStack;
 namespace platform {
 class Control;
 }
@@ -37,6 +39,32 @@ public:
     // Announces the selected control's bounds, or an empty readout when
     // nothing is selected.
     void showSelectionReadout();
+
+    // The document's history of changes, for Undo and Redo.
+    QUndoStack *history() const { return m_history; }
+    // Whether a gesture holds the input, a drag above all: Undo and Redo
+    // wait for its end.
+    bool inputHeldByGesture() const;
+
+    // The document as the steps of its history see it.
+    history::ControlKey keyOf(const platform::Control *ctl) const;
+    // The control that a key names, or none.
+    platform::Control *controlAt(history::ControlKey key) const;
+    int16_t &counterOf(history::ControlKey member);
+    history::MemberPlace placeOf(platform::Control *member);
+    // Loads again a member that a step took out.
+    platform::Control *loadMember(history::ControlKey key);
+    void standAgain(platform::Control *member, const history::MemberPlace &place);
+    // Shows a member that a placement took, selected and in front.
+    void showPlaced(platform::Control *member, const ControlBounds &bounds);
+    // Clears a member's caption, text or picture.
+    void clearContent(platform::Control *member);
+    // Takes a member that placement made out of the document.
+    void takeOut(platform::Control *member);
+    // Clears and hides member 0, or takes a later member out of the document.
+    void removeMember(platform::Control *member);
+    // The control a step leaves selected, with the readout a click gives.
+    void showSelection(history::ControlKey key);
 
     int16_t TextBoxCount = 0;
     int16_t ButtonCount = 0;
@@ -84,6 +112,8 @@ private:
     void followDrag();
     void pressBody(platform::Control *member, int button, float x, float y);
     void moveBody(platform::Control *member, int buttons, float x, float y);
+    void hideByFullStop(platform::Control *button);
+    void recordBounds(platform::Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture);
 
     // A left press on a placed control, which becomes a move of it once the
     // pointer goes further than the start-drag distance.
@@ -96,4 +126,5 @@ private:
     BodyPress m_bodyPress;
     // Deletions so far, so that a menu can tell that its command deleted.
     quint64 m_deletions = 0;
+    QUndoStack *m_history;
 };

@@ -9,6 +9,8 @@
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
+#include <optional>
+
 using namespace platform;
 
 void frmDesign::addControl(const QString &ctlType)
@@ -18,13 +20,19 @@ void frmDesign::addControl(const QString &ctlType)
         return;
 
     Control *ctl = nullptr;
-    if (const pools::Pool *pool = pools::byKey(key)) {
+    const pools::Pool *pool = pools::byKey(key);
+    const history::ControlKey selectedBefore = keyOf(selectedControl());
+    int16_t counterBefore = 0;
+    std::optional<history::MemberPlace> before;
+    if (pool) {
         int16_t &counter = this->*pool->counter;
+        counterBefore = counter;
         const QString name = QLatin1String(pool->name);
         int taken = counter;
         step([&] {
             if (counter == 0) {
                 ctl = Member(name, 0);
+                before = placeOf(ctl);
                 return;
             }
             // A placement always brings a new control: when the counter's
@@ -47,6 +55,11 @@ void frmDesign::addControl(const QString &ctlType)
     step([&] { bringToFront(must(ctl)); });
     step([&] { must(ctl)->setVisible(true); });
     step([&] { announcePlacement(must(ctl)); });
+    const history::ControlKey placed = keyOf(ctl);
+    if (placed.names()) {
+        m_history->push(new history::PlaceStep(this, placed, counterBefore, counterOf(placed), selectedBefore,
+                                              before ? &*before : nullptr, ControlBounds::of(ctl)));
+    }
 }
 
 // A placed control comes in front of the document's other controls, so that
@@ -54,18 +67,25 @@ void frmDesign::addControl(const QString &ctlType)
 // in front of it.
 void frmDesign::bringToFront(Control *ctl)
 {
+    // The handles stay at the top of the stack, so the lowest of them is
+    // found among the last few children rather than the whole pool.
+    const QObjectList &stack = children();
     QWidget *lowestHandle = nullptr;
-    for (QObject *child : children()) {
-        for (int id = 0; id < handles::Count && !lowestHandle; ++id) {
-            if (child == m_sizer->handle(handles::Id(id)))
+    int handlesSeen = 0;
+    for (auto it = stack.crbegin(); it != stack.crend() && handlesSeen < handles::Count; ++it) {
+        for (int id = 0; id < handles::Count; ++id) {
+            if (*it == m_sizer->handle(handles::Id(id))) {
                 lowestHandle = m_sizer->handle(handles::Id(id));
+                ++handlesSeen;
+                break;
+            }
         }
-        if (lowestHandle)
-            break;
     }
-    ctl->raise();
+    // Directly below the lowest handle, which is in front of every other control.
     if (lowestHandle)
         ctl->stackUnder(lowestHandle);
+    else
+        ctl->raise();
 }
 
 void frmDesign::DeleteCtrl()
@@ -75,28 +95,21 @@ void frmDesign::DeleteCtrl()
     if (!ctl)
         return;
     ++m_deletions;
-    const QString name = ctl->Name();
+    const history::ControlKey member = keyOf(ctl);
+    const history::MemberPlace before = placeOf(ctl);
+    QVariant cleared;
+    int16_t counterBefore = 0;
     step([&] {
-        if (const pools::Pool *pool = pools::byName(name.toLower())) {
+        if (const pools::Pool *pool = pools::byName(ctl->Name().toLower())) {
+            cleared = getMember(ctl, pool->clearedProperty);
             int16_t &counter = this->*pool->counter;
+            counterBefore = counter;
             if (counter > 0)
                 counter = decremented(counter);
         }
     });
-    step([&] { m_sizer->HideHandles(); });
-    if (stepCondition([&] { return ctl->Index() == 0; })) {
-        step([&] {
-            if (const pools::Pool *pool = pools::byName(ctl->Name().toLower())) {
-                const char *property = pool->clearedProperty;
-                if (qstrcmp(property, "Picture") == 0)
-                    setMember(ctl, property, QVariant::fromValue(LoadPicture()));
-                else
-                    setMember(ctl, property, QString());
-            }
-        });
-        step([&] { ctl->setVisible(false); });
-    } else {
-        step([&] { Controls().Remove(ctl->Name(), ctl->Index()); });
-    }
+    removeMember(ctl);
+    if (member.names() && member.pool != history::ControlKey::handles)
+        m_history->push(new history::DeleteStep(this, member, counterBefore, counterOf(member), before, cleared));
     step([&] { showSelectionReadout(); });
 }

@@ -25,16 +25,18 @@ struct Pool {
     const char *clearedProperty;
     // What a screen reader calls a member, before its index.
     const char *spokenName;
+    // What the Undo and Redo entries call a control of the pool.
+    const char *stepName;
     Press press;
     // A typed full stop hides the member.
     bool hidesOnFullStop;
 };
 
 inline constexpr std::array<Pool, 4> table = {{
-    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box", Press::MemberFocused, false},
-    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button", Press::Member, true},
-    {"text", "Text", &frmDesign::TextCount, "Caption", "Label", Press::Member, false},
-    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture", Press::Focused, false},
+    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box", "Text Box", Press::MemberFocused, false},
+    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button", "Button", Press::Member, true},
+    {"text", "Text", &frmDesign::TextCount, "Caption", "Label", "Label", Press::Member, false},
+    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture", "Picture", Press::Focused, false},
 }};
 
 // The pool a lower-case toolbox key places from, or none.

@@ -64,9 +64,9 @@ void frmDesign::bindPoolMember(Control *member)
     connect(member, &Control::Click, this,
             guarded(member->handlerName("Click"), [this, member] { showBounds(member); }));
     if (pool->hidesOnFullStop) {
-        connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [member](int keyAscii) {
+        connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [this, member](int keyAscii) {
             if (keyAscii == fullStop)
-                member->setVisible(false);
+                hideByFullStop(member);
         }));
     }
 }

@@ -1,7 +1,10 @@
 #include "appicon.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -25,7 +28,39 @@ QPixmap drawn(int side)
     return pixmap;
 }
 
+// Waits for a widget's first paint; the icon follows once the frame it is
+// part of has gone to the screen.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget *window, QWidget *shown)
+        : QObject(shown)
+        , m_window(window)
+    {
+        shown->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QWidget *window = m_window;
+            QTimer::singleShot(0, window, [window] { window->setWindowIcon(appIcon()); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
+
+void setAppIconAfterFirstPaint(QWidget *window, QWidget *shown)
+{
+    new FirstPaint(window, shown);
+}
 
 QIcon appIcon()
 {

@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 using namespace platform;
@@ -31,9 +33,9 @@ mfrmMain::mfrmMain()
     : m_picture1(new PictureBox)
     , m_lblLocation(new Label(m_picture1))
     , m_lstToolbox(new Toolbox)
+    , m_histories(new QUndoGroup(this))
 {
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
-    setWindowIcon(appIcon());
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     setNormalClientArea(QRectF(165, 780, 9435, 4605));
 
@@ -93,6 +95,7 @@ frmDesign *mfrmMain::openDocument()
         m_picture1->setVisible(visible);
         m_lstToolbox->setVisible(visible);
     };
+    m_histories->addStack(doc->history());
     connect(doc, &frmDesign::loaded, this, [showTools] { showTools(true); });
     connect(doc, &frmDesign::lastUnloading, this, [showTools] { showTools(false); });
     // The top bar speaks of the active document only: a drag that goes on
@@ -142,6 +145,8 @@ void mfrmMain::buildMenus()
     m_mnuFile->addSeparator();
     m_mnuFileExit = command(m_mnuFile, QStringLiteral("E&xit"), {}, nullptr, "");
 
+    buildEditMenu();
+
     // Never on the menu bar; its Delete entry's shortcut works all the same.
     m_mnuControl = new QMenu(QStringLiteral("Control RightClick Menu"), this);
     // Screen readers name an open menu by its window's title.
@@ -151,10 +156,68 @@ void mfrmMain::buildMenus()
     addAction(m_mnuControlDelete);
 }
 
+namespace {
+
+// "&Undo Move", or "&Undo" with nothing to undo.
+QString entryText(const QString &verb, const QString &step)
+{
+    return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+}
+
+} // namespace
+
+// Undo and Redo name the step they would take back or take again, and are
+// off when there is none; the platform's own keys reach them from anywhere
+// in the window, also from a control that edits text.
+void mfrmMain::buildEditMenu()
+{
+    m_mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    auto entry = [this](const QString &verb, QKeySequence::StandardKey keys, void (mfrmMain::*handler)(),
+                        const char *handlerName) {
+        QAction *action = m_mnuEdit->addAction(verb);
+        action->setShortcuts(keys);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this,
+                guarded(QLatin1String(handlerName), [this, handler] { (this->*handler)(); }));
+        addAction(action);
+        return action;
+    };
+    const QString undo = QStringLiteral("&Undo");
+    const QString redo = QStringLiteral("&Redo");
+    m_mnuEditUndo = entry(undo, QKeySequence::Undo, &mfrmMain::mnuEditUndo_Click, "mnuEditUndo_Click");
+    m_mnuEditRedo = entry(redo, QKeySequence::Redo, &mfrmMain::mnuEditRedo_Click, "mnuEditRedo_Click");
+    connect(m_histories, &QUndoGroup::canUndoChanged, m_mnuEditUndo, &QAction::setEnabled);
+    connect(m_histories, &QUndoGroup::canRedoChanged, m_mnuEditRedo, &QAction::setEnabled);
+    connect(m_histories, &QUndoGroup::undoTextChanged, m_mnuEditUndo,
+            [this, undo](const QString &step) { m_mnuEditUndo->setText(entryText(undo, step)); });
+    connect(m_histories, &QUndoGroup::redoTextChanged, m_mnuEditRedo,
+            [this, redo](const QString &step) { m_mnuEditRedo->setText(entryText(redo, step)); });
+}
+
+frmDesign *mfrmMain::historyDocument() const
+{
+    QUndoStack *stack = m_histories->activeStack();
+    auto *doc = stack ? qobject_cast<frmDesign *>(stack->parent()) : nullptr;
+    return doc && !doc->inputHeldByGesture() ? doc : nullptr;
+}
+
+void mfrmMain::mnuEditUndo_Click()
+{
+    if (frmDesign *doc = historyDocument())
+        doc->history()->undo();
+}
+
+void mfrmMain::mnuEditRedo_Click()
+{
+    if (frmDesign *doc = historyDocument())
+        doc->history()->redo();
+}
+
 void mfrmMain::Frame_Load()
 {
     BuildToolbox();
-    openDocument();
+    // The first document is painted in the frame that start-up shows.
+    setAppIconAfterFirstPaint(this, openDocument());
 }
 
 void mfrmMain::BuildToolbox()
@@ -196,6 +259,7 @@ void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
     // are still there.
     if (!doc && !isActiveWindow())
         return;
+    m_histories->setActiveStack(doc ? doc->history() : nullptr);
     if (doc == m_readoutDocument)
         return;
     m_readoutDocument = doc;

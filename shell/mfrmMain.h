@@ -13,6 +13,7 @@ class frmDesign;
 class QAction;
 class QMenu;
 class QMdiSubWindow;
+class QUndoGroup;
 
 // The editor's main window: the toolbox of control kinds on the left, the top
 // bar with the bounds label, the File menu, and the hidden menu that the
@@ -33,13 +34,18 @@ public:
     platform::Label *lblLocation() const { return m_lblLocation; }
     platform::Toolbox *lstToolbox() const { return m_lstToolbox; }
     QMenu *mnuFile() const { return m_mnuFile; }
+    QMenu *mnuEdit() const { return m_mnuEdit; }
     QMenu *mnuControl() const { return m_mnuControl; }
     QAction *mnuFileNew() const { return m_mnuFileNew; }
     QAction *mnuFileOpen() const { return m_mnuFileOpen; }
     QAction *mnuFileSave() const { return m_mnuFileSave; }
     QAction *mnuFileClose() const { return m_mnuFileClose; }
     QAction *mnuFileExit() const { return m_mnuFileExit; }
+    QAction *mnuEditUndo() const { return m_mnuEditUndo; }
+    QAction *mnuEditRedo() const { return m_mnuEditRedo; }
     QAction *mnuControlDelete() const { return m_mnuControlDelete; }
+    // The documents' histories; the active document's is the active one.
+    QUndoGroup *histories() const { return m_histories; }
 
 private:
     void Frame_Load();
@@ -48,6 +54,12 @@ private:
     void mnuFileNew_Click();
     void mnuFileClose_Click();
     void mnuControlDelete_Click();
+    void mnuEditUndo_Click();
+    void mnuEditRedo_Click();
+    void buildEditMenu();
+    // The document whose history Undo and Redo act on, unless a gesture
+    // holds its input.
+    frmDesign *historyDocument() const;
     void lstToolbox_ItemClick(const platform::Toolbox::Item *item);
     void activeDocumentChanged(QMdiSubWindow *window);
 
@@ -57,11 +69,15 @@ private:
     // The document whose selection the top bar shows.
     QPointer<frmDesign> m_readoutDocument;
     QMenu *m_mnuFile = nullptr;
+    QMenu *m_mnuEdit = nullptr;
     QMenu *m_mnuControl = nullptr;
     QAction *m_mnuFileNew = nullptr;
     QAction *m_mnuFileOpen = nullptr;
     QAction *m_mnuFileSave = nullptr;
     QAction *m_mnuFileClose = nullptr;
     QAction *m_mnuFileExit = nullptr;
+    QAction *m_mnuEditUndo = nullptr;
+    QAction *m_mnuEditRedo = nullptr;
     QAction *m_mnuControlDelete = nullptr;
+    QUndoGroup *m_histories;
 };

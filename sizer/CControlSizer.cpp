@@ -30,7 +30,10 @@ void CControlSizer::bind(handles::Id id, PictureBox *handle)
                 observed([&] { handleMouseMove(id, x, y); });
             }));
     connect(handle, &Control::MouseUp, this,
-            guarded(handle->handlerName("MouseUp"), [this] { observed([&] { EndDrag(); }); }));
+            guarded(handle->handlerName("MouseUp"), [this] {
+                observed([&] { EndDrag(); });
+                reportApplied();
+            }));
     connect(handle, &PictureBox::Paint, this,
             guarded(handle->handlerName("Paint"), [this, handle] { PaintHandle(handle); }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controlbounds.h"
 #include "edgerect.h"
 #include "handles.h"
 #include "platform/controls/control.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 // The selection handles of one design document: nine picture boxes around
 // the selected control, a drag that shows the new bounds as an inverted
@@ -22,6 +24,10 @@ class CControlSizer : public QObject {
     Q_PROPERTY(int HandleSize READ HandleSize WRITE setHandleSize)
 
 public:
+    // What wrote new bounds into the selected control: a drag (of a handle
+    // or of the body) or a nudge by one kind of key.
+    enum class Gesture : uint8_t { Drag, Nudge, ResizeNudge, FineNudge, FineResizeNudge };
+
     CControlSizer();
     ~CControlSizer() override;
 
@@ -83,6 +89,9 @@ signals:
     // drag given up. While a drag runs they are the outline's, else those of
     // the attached control.
     void boundsChanged();
+    // A drag's release or a nudge gave `ctl` bounds other than `before`.
+    // Not told for a drag that ends where it began or is given up.
+    void boundsApplied(platform::Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -107,6 +116,9 @@ private:
     template <typename Event>
     void observed(Event &&event);
     void reportDrag(bool wasDragging);
+    // Tells of the bounds that the drag just ended gave its control; outside
+    // the drag's own error trap.
+    void reportApplied();
     void drawBox(const EdgeRect &box);
     // Pixels along an axis in the bound form's units, its scale read afresh.
     float formLength(Qt::Orientation axis, float pixels) const;
@@ -128,6 +140,13 @@ private:
     bool m_outlineShown = false;
     // A drag given up whose button is still held.
     bool m_dragCancelled = false;
+    // The control a drag's release wrote to and its bounds before, until
+    // reportApplied tells of them.
+    struct Applied {
+        QPointer<platform::Control> control;
+        ControlBounds before;
+    };
+    std::optional<Applied> m_applied;
     std::array<QPointer<platform::PictureBox>, handles::Count> m_handles;
 };
 

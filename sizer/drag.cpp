@@ -45,6 +45,7 @@ void CControlSizer::BeginDrag(int32_t x, int32_t y)
     // Escape gives the drag up wherever the keyboard focus is.
     qApp->installEventFilter(this);
     m_dragCancelled = false;
+    m_applied.reset();
     HideHandles();
     DrawOutline(false);
     m_dragging = true;
@@ -94,8 +95,17 @@ void CControlSizer::EndDrag()
         return;
     DrawOutline(true);
     m_dragging = false;
+    if (m_attachedControl)
+        m_applied = Applied{m_attachedControl, ControlBounds::of(m_attachedControl)};
     ApplyOutline();
     AttachControl(m_attachedControl);
+}
+
+void CControlSizer::reportApplied()
+{
+    const std::optional<Applied> applied = std::exchange(m_applied, std::nullopt);
+    if (applied && applied->control && ControlBounds::of(applied->control) != applied->before)
+        emit boundsApplied(applied->control, applied->before, Gesture::Drag);
 }
 
 void CControlSizer::CancelDrag()

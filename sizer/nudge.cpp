@@ -13,6 +13,7 @@ void CControlSizer::Nudge(int columns, int rows, bool resize, bool fine)
     Control *c = m_attachedControl;
     if (m_dragging || !c || !handlesShown())
         return;
+    const ControlBounds before = ControlBounds::of(c);
     // A step or an edge beyond 32 bits moves nothing: a key has no error
     // to show.
     try {
@@ -34,5 +35,10 @@ void CControlSizer::Nudge(int columns, int rows, bool resize, bool fine)
         return;
     }
     AttachControl(c);
+    if (ControlBounds::of(c) != before) {
+        const Gesture gesture = fine ? (resize ? Gesture::FineResizeNudge : Gesture::FineNudge)
+                                     : (resize ? Gesture::ResizeNudge : Gesture::Nudge);
+        emit boundsApplied(c, before, gesture);
+    }
     emit boundsChanged();
 }

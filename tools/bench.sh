@@ -18,7 +18,9 @@ startupRuns=15
 memoryRuns=5
 dragRounds=9
 dragMoves=40
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; }
+historyRounds=40
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; }
+export OXBEAM_HISTORY_ROUNDS=$historyRounds
 
 out=$(mktemp -d)
 trap 'oxbeam_stop_xvfb; rm -rf "$out"' EXIT
@@ -105,7 +107,6 @@ if [ -n "$placements" ] && [ -f "$out/place.out.2" ]; then
     echo "callgrind, addControl: $((second / placements)) instructions as the 2nd of a new document," \
          "$((pool / placements)) in a pool of 1000, ratio $ratio (target <= 1.5)"
     if awk -v r="$ratio" 'BEGIN { exit !(r > 1.5) }'; then
-        echo "  missed: placement goes through the pool's members one by one, to load the next one, find it by" \
-             "name and index and bring it to the front"
+        echo "  missed: Qt looks through the form's children to stack the new control under the handles and to show it"
     fi
 fi

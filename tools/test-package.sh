@@ -123,6 +123,12 @@ window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Oxbeam Content 
 shown=$((SECONDS - launchAt))
 check "the main window \"Oxbeam Content Editor\" shows" test -n "$window"
 if [ -n "$window" ]; then
+  # The icon comes once the first frame has been drawn, a moment after the
+  # window shows.
+  for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (' && break
+    sleep 0.1
+  done
   properties=$(xprop -len 4000000 -id "$window")
   check "the window is mapped and viewable" grep -q 'Map State: IsViewable' <<<"$(xwininfo -id "$window")"
   check "its class names the program" grep -q 'WM_CLASS(STRING) = "oxbeam", "Oxbeam Content Editor"' <<<"$properties"

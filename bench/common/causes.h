@@ -9,4 +9,11 @@ inline constexpr const char *liveReadout =
     "outline's: that pass alone is some 8k instructions of a bare move's 100k-155k, before the text is built, laid "
     "out and its changed glyphs drawn";
 
+// An undone deletion or full stop shows again what the step hid.
+inline constexpr const char *shownAgain =
+    "the step only hides (the member, and for a deletion the nine handles), its undo shows them and paints them; Qt's "
+    "show of a child widget looks for the widget under the pointer (QApplicationPrivate::sendSyntheticEnterLeave: the "
+    "pointer's place asked of the X server, then a search through every control of the window) once per widget shown, "
+    "and a hide does not; the undo of a made member's deletion loads it anew as well";
+
 } // namespace bench::causes

@@ -30,20 +30,6 @@ constexpr Variant moveHandleWithoutReadout{false, false};
 constexpr Variant variants[] = {moveHandle, body, moveHandleWithoutReadout};
 constexpr int variantCount = 3;
 
-// A maximised document holding `controls` buttons from the toolbox's pool,
-// the last one selected and every other one on a lattice of small controls
-// over the document, as a user would lay out a large form.
-frmDesign *layOut(EditorSession &session, int controls)
-{
-    frmDesign *doc = session.newDocument();
-    session.maximise(doc);
-    for (int i = 0; i < controls; ++i)
-        doc->addControl(QStringLiteral("Button"));
-    spreadOut(doc);
-    session.settle();
-    return doc;
-}
-
 // The press point in the window: the middle of pM, or a point of the body
 // near the control's top-left corner, clear of pM.
 QPoint pressPoint(const frmDesign *doc, bool onBody)
@@ -101,7 +87,7 @@ bench::Summary ratio(const bench::Summary &a, const bench::Summary &b)
 
 void figuresAt(EditorSession &session, int controls, int moves)
 {
-    frmDesign *doc = layOut(session, controls);
+    frmDesign *doc = layOutButtons(session, controls);
     // The three kinds of drag take turns, so that a drift of the machine
     // falls on each alike.
     constexpr int rounds = 10;

@@ -18,6 +18,10 @@ void placement(int runs);
 // each set counted on its own, for a run under callgrind.
 void placementUnderCallgrind(int runs);
 void grid(int runs);
+// The memory that a history of 10,000 steps holds, and each kind of step's
+// Undo and Redo against the step itself, painted, taking turns, with 1 and
+// 1000 controls.
+void history(int rounds);
 void persistence(int runs);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints

@@ -1,5 +1,5 @@
 // In-process benchmarks of the editor:
-//   oxbeam_bench [drag|bodydrag|placement|grid|persistence]...  (all by default)
+//   oxbeam_bench [drag|bodydrag|placement|grid|persistence|history]...  (all by default)
 //   oxbeam_bench callgrind CONTROLS MOVES [bare|pM|body] (under valgrind; a drag of pBR, the same
 //                                                        without readout, or a drag of pM or of the body)
 //   oxbeam_bench callgrind-placement RUNS                (under valgrind)
@@ -59,5 +59,7 @@ int main(int argc, char *argv[])
         figures::placement(30);
     if (wanted("persistence"))
         figures::persistence(15);
+    if (wanted("history"))
+        figures::history(qEnvironmentVariableIntValue("OXBEAM_HISTORY_ROUNDS") > 0 ? qEnvironmentVariableIntValue("OXBEAM_HISTORY_ROUNDS") : 40);
     return 0;
 }

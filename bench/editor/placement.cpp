@@ -126,8 +126,11 @@ void placement(int runs)
     } else {
         bench::printRow("placement + paint at scale ratio", bench::ratioOf(scalePainted, basePainted), "x", 2,
                         display, "pool of 1000 / 2nd of a new document, both painted on top; ratio of medians (of mins, of maxes)",
-                        "the 1000 controls stacked where placement puts them all repaint under the new one; a push button leaves its "
-                        "rounded corners unpainted, so it cannot be marked opaque without changing what is drawn");
+                        "the 1000 controls stacked where placement puts them all repaint under the new one, as a push button "
+                        "leaves its rounded corners unpainted; filled in the face colour and so opaque, a new button repainted "
+                        "alone (about 3x), but the press's picture of the form below the outline then took 4.2 times the "
+                        "instructions with 1000 controls spread (140M against 33M), Qt cutting every opaque control out of "
+                        "the region left to render, so the buttons stay as they are");
     }
 }
 

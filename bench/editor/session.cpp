@@ -89,3 +89,14 @@ void spreadOut(frmDesign *doc)
         ++cell;
     }
 }
+
+frmDesign *layOutButtons(EditorSession &session, int controls)
+{
+    frmDesign *doc = session.newDocument();
+    session.maximise(doc);
+    for (int i = 0; i < controls; ++i)
+        doc->addControl(QStringLiteral("Button"));
+    spreadOut(doc);
+    session.settle();
+    return doc;
+}

@@ -37,3 +37,7 @@ private:
 // Moves every control but the selected one onto a lattice of small
 // controls over the whole document, as a user would lay out a large form.
 void spreadOut(frmDesign *doc);
+
+// A maximised new document holding `controls` buttons from the toolbox's
+// pool, the last one selected and every other one spread out.
+frmDesign *layOutButtons(EditorSession &session, int controls);

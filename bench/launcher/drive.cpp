@@ -286,7 +286,7 @@ Comparison compareMoves(bench::XWatch &x, const std::string &benchProgram, const
 }
 
 void printComparison(const std::string &figure, const Comparison &c, double limit, const char *measured,
-                     const char *base, const std::string &cause)
+                     const char *base, const std::string &cause, const std::string &more = {})
 {
     if (c.ratio.empty()) {
         bench::printFailure(figure, "xvfb", "no round drew in both editors");
@@ -295,12 +295,16 @@ void printComparison(const std::string &figure, const Comparison &c, double limi
     bench::printRow(figure, bench::summarise(c.ratio), "x", limit, "xvfb",
                     "per round, XTEST input to the window's last damage; " + std::string(measured) + " " +
                         ms3(medianOf(c.measuredMoves)) + " ms, " + base + " " + ms3(medianOf(c.baseMoves)) +
-                        " ms (medians of all moves)",
+                        " ms (medians of all moves)" + more,
                     cause);
 }
 
 // What keeps a figure above its target, as far as it is known, by row.
-const std::string qtMove = "Qt's own way from input to flush; the bare Qt program drawing the same strips takes about as long";
+const std::string qtMove =
+    "Qt's own way from input to flush, which the bare Qt program drawing the same strips takes as long; of a move's "
+    "166k instructions in process (callgrind, 1 control) the event loop and Qt's delivery of the move take 20k, Qt's "
+    "backing-store pass 19k and the flush 21k, which copies the changed pixels to the X server with PutImage where "
+    "the floor sends two fill requests; the editor's own handler and strips take the other 105k";
 const std::string pressWalk = "Qt walks all the document's widgets, two per control, on every press: rendering the "
                               "picture below the outline where it is out of date first delivers pending moves and resizes "
                               "to each, hiding the pressed handle looks among them for the widget under the pointer, and the "
@@ -323,6 +327,13 @@ const std::map<std::string, std::string> causes = {
     {"drag release/reference, 5000 spread", releaseWalk},
     {"drag flatness, 5000 spread", "Qt's delivery of each move walks all 5000 sibling widgets"},
 };
+
+// Which way the top bar's label draws its text, and why.
+const std::string labelWay =
+    "; the label draws plain captions from glyph cells of its own: against the plain Qt way (an inner QLabel "
+    "painting the text), the same editor's moves took 0.75 times as long at the median, end to end over 27 rounds, "
+    "with 1 control (0.735 against 0.936 ms) and with 1000 spread (0.691 against 0.924 ms), more than the 10 % that "
+    "keeps a way of its own";
 
 std::string causeOf(const std::string &row)
 {
@@ -388,7 +399,7 @@ int main(int argc, char *argv[])
                         compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM", "");
         printComparison(std::string("live readout added cost, end to end, ") + scene.name,
                         compareMoves(x, argv[3], scene, moveHandle, withoutReadout, comparisonRounds, moves), 1.1,
-                        "with readout", "without", bench::causes::liveReadout);
+                        "with readout", "without", bench::causes::liveReadout, labelWay);
     }
     for (const Grip &grip : gripTable) {
         std::vector<double> base; // the editor's move ratio to the floor with one control, round by round

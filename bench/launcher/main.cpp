@@ -192,11 +192,11 @@ int main(int argc, char *argv[])
         bench::printInfo("start-up paint stamp, editor", bench::summarise(editorStamps), "ms", "xvfb",
                          "the program's own stamp, for comparison");
         bench::printInfo("start-up paint stamp, reference", bench::summarise(referenceStamps), "ms", "xvfb");
-        bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.15, "xvfb",
-                        "to first damage, per alternating pair",
-                        "what the reference does not do: the window icon looked up in the icon theme, whose index is read whole "
-                        "(about a ninth of the editor's start-up under perf), the grid drawn dot by dot (a sixteenth), "
-                        "fonts resolved through fallback for families the machine lacks (a twenty-fifth)");
+        bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.10, "xvfb",
+                        "to first damage, per alternating pair; the window icon is looked up after that frame",
+                        "what the reference does not do: the grid drawn dot by dot, 32,776 dots into the form's "
+                        "persistent image (DrawGrid, about 3.5 ms of the editor's 80), fonts resolved "
+                        "through fallback for families the machine lacks (a twenty-fifth under perf)");
     } else if (mode == "memory") {
         const int documents = argc > 5 ? std::atoi(argv[5]) : 50;
         for (int run = 0; run < runs; ++run) {
@@ -218,7 +218,9 @@ int main(int argc, char *argv[])
         bench::printRow("memory per document ratio editor/reference", bench::ratioOf(e, r), "x", 1.5, "xvfb",
                         "ratio of medians (of mins, of maxes)",
                         "each document makes 22 widgets up front (its window and menu, the form, the inverting layer, nine handles, "
-                        "four sample controls and their inner widgets) where the bare program's makes three; some 130 kB of heap each");
+                        "four sample controls and their inner widgets) where the bare program's makes three; of the 82 kB of heap "
+                        "each holds (heaptrack, 2 against 50 documents) the nine handles hold about 27 kB: their widgets, "
+                        "canvases and 36 guarded connections");
     } else {
         die("unknown mode");
     }

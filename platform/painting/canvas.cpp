@@ -102,9 +102,8 @@ void Canvas::setAutoRedraw(bool on)
 
 TiledImage Canvas::image() const
 {
-    TiledImage copy = m_image;
-    copy.compact();
-    return copy;
+    m_image.compact();
+    return m_image;
 }
 
 void Canvas::setPicture(const TiledImage &picture)

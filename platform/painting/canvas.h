@@ -86,7 +86,9 @@ private:
     int m_drawMode = DrawModes::copyPen;
     bool m_autoRedraw = false;
     bool m_updatePending = false;
-    TiledImage m_image;
+    // Compacted when it is read, so that the copy handed out shares its
+    // tiles' list instead of detaching a list of its own.
+    mutable TiledImage m_image;
     TiledImage m_picture;
     QPainter *m_painter = nullptr;
     std::function<void(const QRegion &)> m_inverter;

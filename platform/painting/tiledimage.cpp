@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +65,28 @@ QImage shared(const QImage &tile)
     return tile;
 }
 
+// Tile lists that compacted images hold, shared by every image in the program
+// whose tiles are the very same buffers: each document's grid is one list of
+// a screen's tiles, which the documents share rather than holding one each.
+constexpr size_t maxSharedLists = 16;
+
+QList<QImage> sharedList(const QList<QImage> &tiles)
+{
+    static std::vector<QList<QImage>> lists;
+    // A list only this cache still holds is no longer shared by anyone.
+    lists.erase(std::remove_if(lists.begin(), lists.end(), [](const QList<QImage> &list) { return list.isDetached(); }),
+                lists.end());
+    for (const QList<QImage> &list : lists) {
+        if (list.size() == tiles.size()
+            && std::equal(list.cbegin(), list.cend(), tiles.cbegin(),
+                          [](const QImage &a, const QImage &b) { return a.constBits() == b.constBits(); }))
+            return list;
+    }
+    if (lists.size() < maxSharedLists)
+        lists.push_back(tiles);
+    return tiles;
+}
+
 } // namespace
 
 TiledImage::TiledImage(QSize size, QRgb background)
@@ -84,17 +108,19 @@ int TiledImage::rows() const
 
 QImage &TiledImage::tileForWriting(int index)
 {
-    QImage &tile = m_tiles[index];
-    if (tile.isNull()) {
-        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
-        tile.fill(m_background);
-    }
     if (index != m_lastTile && !m_dirty.contains(index)) {
         if (m_dirty.size() >= maxDirtyTiles)
             compact();
         m_dirty.append(index);
     }
     m_lastTile = index;
+    // Taken after any compaction, which may hand the image a shared list:
+    // this detaches it.
+    QImage &tile = m_tiles[index];
+    if (tile.isNull()) {
+        tile = QImage(TileSize, TileSize, QImage::Format_RGB32);
+        tile.fill(m_background);
+    }
     return tile;
 }
 
@@ -132,10 +158,13 @@ void TiledImage::draw(const QRect &bounds, const std::function<void(QPainter &)>
 
 void TiledImage::compact()
 {
+    m_lastTile = -1;
+    if (m_dirty.isEmpty())
+        return;
     for (int index : std::as_const(m_dirty))
         m_tiles[index] = shared(m_tiles[index]);
     m_dirty.clear();
-    m_lastTile = -1;
+    m_tiles = sharedList(m_tiles);
 }
 
 void TiledImage::paint(QPainter &painter, const QRect &exposed) const

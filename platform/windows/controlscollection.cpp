@@ -8,6 +8,8 @@
 #include "platform/core/members.h"
 #include "platform/windows/form.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -97,6 +99,26 @@ void ControlsCollection::Remove(const QString &name, int index)
     if (found->isDesignControl())
         fail(QStringLiteral("\"%1\" came with the form and cannot be removed").arg(name));
     m_form->takeOut(found);
+}
+
+int ControlsCollection::Position(const Control *control) const
+{
+    const auto &controls = m_form->m_controls;
+    const auto found = std::find(controls.begin(), controls.end(), control);
+    return found == controls.end() ? -1 : int(found - controls.begin());
+}
+
+void ControlsCollection::MoveTo(Control *control, int position)
+{
+    auto &controls = m_form->m_controls;
+    const int from = Position(control);
+    if (from < 0 || position < 0 || size_t(position) >= controls.size())
+        fail(QStringLiteral("a control cannot go to position %1 of the form").arg(position));
+    const auto at = controls.begin();
+    if (from < position)
+        std::rotate(at + from, at + from + 1, at + position + 1);
+    else
+        std::rotate(at + position, at + from, at + from + 1);
 }
 
 } // namespace platform

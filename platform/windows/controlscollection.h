@@ -26,6 +26,11 @@ public:
     // Takes a control out of the form: by name when one control has it, or
     // a control array's member by name and index.
     void Remove(const QString &name, int index = -1);
+    // A control's zero-based position, or -1 when it is not on the form.
+    int Position(const Control *control) const;
+    // Puts a control of the form at a position, the others keeping their
+    // order; an error for a control not on the form or a position past the end.
+    void MoveTo(Control *control, int position);
 
 private:
     Form *m_form;

@@ -27,17 +27,6 @@
 
 namespace platform {
 
-namespace {
-
-// Names match whatever their case; the members of an array mostly share the
-// very same text, which is quick to see, and a placement looks at them all.
-bool sameName(const QString &a, const QString &b)
-{
-    return a.isSharedWith(b) || (a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0));
-}
-
-} // namespace
-
 Form::Form(QWidget *parent)
     : QWidget(parent)
     , m_canvas(this)
@@ -305,26 +294,23 @@ bool Form::event(QEvent *event)
     return QWidget::event(event);
 }
 
-namespace {
-Control *findMember(const std::vector<Control *> &controls, const QString &name, int index)
+Control *Form::findMember(const QString &name, int index) const
 {
-    for (Control *control : controls) {
-        if (control->isArrayMember() && control->Index() == index
-            && control->Name().compare(name, Qt::CaseInsensitive) == 0)
-            return control;
-    }
-    return nullptr;
+    const auto array = m_arrays.find(name.toCaseFolded());
+    if (array == m_arrays.end())
+        return nullptr;
+    const auto member = array->second.find(index);
+    return member == array->second.end() ? nullptr : member->second;
 }
-} // namespace
 
 bool Form::hasMember(const QString &name, int index) const
 {
-    return findMember(m_controls, name, index) != nullptr;
+    return findMember(name, index) != nullptr;
 }
 
 Control *Form::Member(const QString &name, int index) const
 {
-    if (Control *control = findMember(m_controls, name, index))
+    if (Control *control = findMember(name, index))
         return control;
     fail(QStringLiteral("%1(%2) does not exist").arg(name).arg(index));
 }
@@ -333,24 +319,13 @@ Control *Form::LoadMember(const QString &name, int index)
 {
     if (index < 0 || index > 32767)
         fail(QStringLiteral("%1(%2) is out of range: an index runs from 0 to 32767").arg(name).arg(index));
-    Control *lowest = nullptr;
-    int lowestIndex = 0;
-    // Members made here share their name's text with the first one found.
-    const QString *found = &name;
-    for (Control *control : m_controls) {
-        if (!control->isArrayMember() || !sameName(control->Name(), *found))
-            continue;
-        found = &control->Name();
-        const int memberIndex = control->Index();
-        if (memberIndex == index)
-            fail(QStringLiteral("%1(%2) is loaded already").arg(name).arg(index));
-        if (!lowest || memberIndex < lowestIndex) {
-            lowest = control;
-            lowestIndex = memberIndex;
-        }
-    }
-    if (!lowest)
+    const auto array = m_arrays.find(name.toCaseFolded());
+    if (array == m_arrays.end() || array->second.empty())
         fail(QStringLiteral("\"%1\" is not a control array").arg(name));
+    if (array->second.count(index))
+        fail(QStringLiteral("%1(%2) is loaded already").arg(name).arg(index));
+    // Members made here share their name's text with the lowest one.
+    Control *lowest = array->second.begin()->second;
 
     Control *member = createControl(lowest->metaObject(), this);
     const QMetaObject *meta = lowest->metaObject();
@@ -380,6 +355,13 @@ void Form::adopt(Control *control, const QString &name, int index)
     control->setIndex(index);
     control->setDesignControl(true);
     m_controls.push_back(control);
+    indexMember(control);
+}
+
+void Form::indexMember(Control *control)
+{
+    if (control->isArrayMember())
+        m_arrays[control->Name().toCaseFolded()].emplace(control->Index(), control);
 }
 
 void Form::joinAtRunTime(Control *control)
@@ -395,12 +377,18 @@ void Form::joinAtRunTime(Control *control)
         control->stackUnder(lowestFront);
     watchKeys(control);
     m_controls.push_back(control);
+    indexMember(control);
     emit controlLoaded(control);
 }
 
 void Form::takeOut(Control *control)
 {
     m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
+    if (control->isArrayMember()) {
+        const auto array = m_arrays.find(control->Name().toCaseFolded());
+        if (array != m_arrays.end() && array->second.erase(control->Index()) && array->second.empty())
+            m_arrays.erase(array);
+    }
     PointerCapture::release(control);
     control->hide();
     control->deleteLater();

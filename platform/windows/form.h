@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 class QMenu;
@@ -185,6 +186,8 @@ private:
     void openMenu(QMenu *menu, QPoint at);
     Control *tabStop(bool first) const;
     void joinAtRunTime(Control *control);
+    void indexMember(Control *control);
+    Control *findMember(const QString &name, int index) const;
     void takeOut(Control *control);
     void host();
     void applyOuterGeometry();
@@ -194,6 +197,10 @@ private:
 
     Canvas m_canvas;
     std::vector<Control *> m_controls;
+    // The members of each control array by index, under the array's name
+    // case-folded: placement asks for them in pools of thousands. A name and
+    // index are set before a control joins and never change after.
+    std::map<QString, std::map<int, Control *>> m_arrays;
     QPointer<QMdiSubWindow> m_window;
     InvertLayer *m_invertLayer;
     float m_left = 0;

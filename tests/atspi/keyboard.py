@@ -3,8 +3,9 @@ from the toolbox, Tabs and Shift+Tabs to each, nudges with every arrow
 combination, gives a drag up with Escape, opens the context menu from the
 keyboard and deletes, deletes with Del what the handles show, brings back by
 the arrows a control dragged past the edge, shrinks one to a single unit,
-leaves the controls for the document with Escape, reaches the menu bar, and
-opens and closes a document; after every step the tree is read through
+leaves the controls for the document with Escape, reaches the menu bar,
+undoes and redoes from the Edit menu and its keys, and opens and closes a
+document; after every step the tree is read through
 AT-SPI. Run by tools/test-atspi.sh, which provides the display and the
 buses."""
 
@@ -280,6 +281,32 @@ def run(ed, check):
         ed.key("Escape", "Escape")
         check("showing" not in ed.states(file_list) and ed.focused() == focus_before,
               "Escape twice gives the focus back to %s: %s" % (focus_before, ed.focused()))
+
+    # ---- Undo and Redo, from the Edit menu and by their keys ----
+    edit_menu = ed.find("menu item", "Edit", frame)
+    check(edit_menu is not None, "the menu bar has Edit, after File")
+
+    def edit_entries():
+        ed.key("alt+e")
+        shown = ed.find("popup menu", under=edit_menu) if edit_menu is not None else None
+        entries = [(c.name, "enabled" in ed.states(c)) for c in shown] if shown is not None else []
+        showing = shown is not None and "showing" in ed.states(shown)
+        ed.key("Escape", "Escape")
+        return entries if showing else None
+
+    entries = edit_entries()
+    check(entries == [("Undo Resize", True), ("Redo", False)],
+          "Alt+E opens Edit: Undo names the shrinking, Redo is off: %s" % entries)
+    heard = len(ed.heard("object:text-changed", "Bounds of the selection"))
+    ed.key("ctrl+z")
+    check(bounds(ed.text(readout)) == before, "Ctrl+Z takes the shrinking back: %s" % ed.text(readout))
+    check(selected(ed, doc) == ["Text box 0"], "and frames the text box again: %s" % selected(ed, doc))
+    check(len(ed.heard("object:text-changed", "Bounds of the selection")) > heard,
+          "the readout of the restored selection is announced")
+    entries = edit_entries()
+    check(entries == [("Undo Move", True), ("Redo Resize", True)], "then Edit offers both: %s" % entries)
+    ed.key("ctrl+shift+z")
+    check(bounds(ed.text(readout)) == after, "Ctrl+Shift+Z shrinks it again: %s" % ed.text(readout))
 
     # ---- documents opened and closed from the keyboard ----
     ed.key("ctrl+n")

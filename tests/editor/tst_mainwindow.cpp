@@ -270,8 +270,9 @@ private slots:
         Editor editor;
         mfrmMain *main = editor.main();
         const QList<QAction *> bar = main->menuBar()->actions();
-        QCOMPARE(bar.size(), 1);
+        QCOMPARE(bar.size(), 2);
         QCOMPARE(bar.first()->text(), QStringLiteral("&File"));
+        QCOMPARE(bar.at(1)->menu(), main->mnuEdit());
         QCOMPARE(bar.first()->menu(), main->mnuFile());
         const QList<QAction *> entries = main->mnuFile()->actions();
         QCOMPARE(entries.size(), 8);

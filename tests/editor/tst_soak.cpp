@@ -2,9 +2,11 @@
 // paths with any buttons, clicks and double-clicks on controls and on the
 // surface, the context menu, Del, a typed full stop, Tab, nudges, the
 // keyboard's menus and Escape, new and closed documents, switching between
-// them, and now and then a program's direct call of the sizer with a hostile
-// value. After every action the invariants of every open document are
-// checked.
+// them, Undo and Redo by their keys and from the Edit menu, and now and then a
+// program's direct call of the sizer with a hostile value. After every action
+// the invariants of every open document are checked; at the end each open
+// document's history is undone to the document as it opened and redone to
+// the document as it ended.
 //
 // OXBEAM_SOAK_ACTIONS sets the number of actions (20000 by default) and
 // OXBEAM_SOAK_SEED replays one seed; without it a fixed seed runs and then a
@@ -12,6 +14,7 @@
 // leaves the new one out). OXBEAM_SOAK_TRACE
 // prints every action as it starts.
 
+#include "documentstate.h"
 #include "drawnanew.h"
 #include "kinds.h"
 #include "readout.h"
@@ -36,10 +39,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +103,8 @@ public:
     // returned with the actions that led to it.
     QString run(int actions)
     {
+        for (frmDesign *doc : openDocuments(m_editor.main()))
+            m_baselines.insert(doc, {doc, stateOf(doc)});
         for (m_action = 1; m_action <= actions; ++m_action) {
             act();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -108,10 +115,13 @@ public:
                     .arg(broken, m_history.join(QLatin1Char('\n')));
         }
         releaseAll();
-        return check();
+        if (const QString broken = check(); !broken.isEmpty())
+            return broken;
+        return replayHistories();
     }
 
     int overflows() const { return m_overflows; }
+    int replayed() const { return m_replayed; }
 
 private:
     // ---- random choices ----
@@ -192,8 +202,11 @@ private:
         input::key(m_editor.main(), key, modifiers, text);
     }
 
+    // A move with a button held over the menu bar opens the menu under it
+    // again, as a drag along the bar does.
     void moveTo(QPoint p)
     {
+        answerMenu();
         m_last = windowPoint(p);
         QTest::mouseMove(mainWindow(), m_last);
     }
@@ -221,7 +234,7 @@ private:
     {
         const bool choose = chance(50);
         QList<QMetaObject::Connection> waiting;
-        for (QMenu *menu : {m_editor.main()->mnuControl(), m_editor.main()->mnuFile()}) {
+        for (QMenu *menu : {m_editor.main()->mnuControl(), m_editor.main()->mnuFile(), m_editor.main()->mnuEdit()}) {
             waiting << QObject::connect(menu, &QMenu::aboutToShow, &m_answers, [this, choose] {
                 QTimer::singleShot(0, &m_answers, [this, choose] { answerOpenMenu(choose); });
             });
@@ -257,15 +270,16 @@ private:
     }
 
     // Opens the File menu from the menu bar and chooses an entry with the mouse.
-    void fileCommand(QAction *entry)
+    void fileCommand(QAction *entry) { menuCommand(m_editor.main()->mnuFile(), entry); }
+
+    void menuCommand(QMenu *file, QAction *entry)
     {
         QMenuBar *bar = m_editor.main()->menuBar();
-        QMenu *file = m_editor.main()->mnuFile();
         QCoreApplication::processEvents(); // no answer may wait for this menu
         const QPoint onBar = bar->actionGeometry(file->menuAction()).center();
         QTest::mouseClick(input::windowOf(bar), Qt::LeftButton, {}, input::inWindow(bar, onBar));
         if (QApplication::activePopupWidget() != file) {
-            note(QStringLiteral("the File menu did not open"));
+            note(QStringLiteral("the menu %1 did not open").arg(file->title()));
             return;
         }
         QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(entry).center());
@@ -379,8 +393,10 @@ private:
                 fileCommand(m_editor.main()->mnuFileNew());
         } else if (roll < 81 || documents >= manyDocuments) {
             closeDocument();
-        } else if (roll < 87) {
+        } else if (roll < 85) {
             switchDocument();
+        } else if (roll < 88) {
+            historyAction();
         } else if (roll < 94) {
             keyboardAction();
         } else {
@@ -413,8 +429,102 @@ private:
         typeMenuKey(key, modifiers);
     }
 
+    // Undo or Redo by a key or from the Edit menu; an undo is now and then
+    // redone at once, which must give the document back as it was.
+    void historyAction()
+    {
+        frmDesign *doc = activeDocument();
+        mfrmMain *main = m_editor.main();
+        const bool undo = chance(60);
+        const DocumentState before = doc ? stateOf(doc) : DocumentState();
+        const int index = doc ? doc->history()->index() : 0;
+        const bool fromMenu = chance(25);
+        if (fromMenu) {
+            note(undo ? QStringLiteral("Edit > Undo") : QStringLiteral("Edit > Redo"));
+            menuCommand(main->mnuEdit(), undo ? main->mnuEditUndo() : main->mnuEditRedo());
+        } else if (undo) {
+            note(QStringLiteral("Ctrl+Z"));
+            typeKey(Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            const bool y = chance(50);
+            note(y ? QStringLiteral("Ctrl+Y") : QStringLiteral("Ctrl+Shift+Z"));
+            typeKey(y ? Qt::Key_Y : Qt::Key_Z, y ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        if (!doc || activeDocument() != doc || doc->history()->index() == index)
+            return;
+        if (doc->history()->index() != index + (undo ? -1 : 1)) {
+            m_historyFault = QStringLiteral("one %1 moved the history from %2 to %3")
+                                 .arg(undo ? "Undo" : "Redo")
+                                 .arg(index)
+                                 .arg(doc->history()->index());
+            return;
+        }
+        // The same way: the offscreen platform leaves a closed menu the
+        // active window until the next click.
+        if (undo && chance(30)) {
+            note(QStringLiteral("Redo at once"));
+            if (fromMenu)
+                menuCommand(main->mnuEdit(), main->mnuEditRedo());
+            else
+                typeKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!stateOf(doc).sameContent(before))
+                m_historyFault = QStringLiteral("Undo and Redo did not give the document back: ")
+                    + stateOf(doc).differenceFrom(before);
+        }
+    }
+
+    // A document undone step by step to what it was when it opened (or when
+    // a program last wrote its bounds), then redone to how it ended. Done
+    // for each document before it closes and for those open at the end.
+    QString replayHistory(frmDesign *doc)
+    {
+        const Baseline baseline = m_baselines.value(doc);
+        if (!baseline.document)
+            return QStringLiteral("an open document was never seen opening");
+        const DocumentState ended = stateOf(doc);
+        QUndoStack *history = doc->history();
+        const int steps = history->index();
+        while (history->canUndo()) {
+            history->undo();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (const QString broken = check(); !broken.isEmpty())
+                return QStringLiteral("undoing everything: ") + broken;
+        }
+        if (!stateOf(doc).sameContent(baseline.state))
+            return QStringLiteral("undoing %1 steps does not give the document as it opened: %2")
+                .arg(steps)
+                .arg(stateOf(doc).differenceFrom(baseline.state));
+        // Up to where it ended, then on through the steps it had undone.
+        while (history->canRedo()) {
+            history->redo();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (const QString broken = check(); !broken.isEmpty())
+                return QStringLiteral("redoing everything: ") + broken;
+            if (history->index() == steps && !stateOf(doc).sameContent(ended))
+                return QStringLiteral("redoing %1 steps does not give the document as it ended: %2")
+                    .arg(steps)
+                    .arg(stateOf(doc).differenceFrom(ended));
+        }
+        m_replayed += history->count();
+        return {};
+    }
+
+    QString replayHistories()
+    {
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
+            if (const QString broken = replayHistory(doc); !broken.isEmpty())
+                return broken;
+        }
+        return {};
+    }
+
     void closeDocument()
     {
+        if (frmDesign *doc = activeDocument(); doc && m_historyFault.isEmpty()) {
+            note(QStringLiteral("replay the history"));
+            m_historyFault = replayHistory(doc);
+        }
         note(QStringLiteral("Close"));
         fileCommand(m_editor.main()->mnuFileClose());
     }
@@ -461,13 +571,24 @@ private:
                 pressAt(m_last, other);
         } else if (roll < 91) {
             static const std::pair<Qt::Key, const char *> keys[] = {
-                {Qt::Key_Delete, ""}, {Qt::Key_Period, "."}, {Qt::Key_N, ""}, {Qt::Key_Escape, ""}};
-            const auto &[key, text] = keys[below(4)];
-            const Qt::KeyboardModifiers modifiers = key == Qt::Key_N ? Qt::ControlModifier : Qt::NoModifier;
+                {Qt::Key_Delete, ""}, {Qt::Key_Period, "."}, {Qt::Key_N, ""}, {Qt::Key_Escape, ""},
+                {Qt::Key_Z, ""},      {Qt::Key_Y, ""}};
+            const auto &[key, text] = keys[below(int(std::size(keys)))];
+            const bool history = key == Qt::Key_Z || key == Qt::Key_Y;
+            Qt::KeyboardModifiers modifiers = key == Qt::Key_N || history ? Qt::ControlModifier : Qt::NoModifier;
+            if (key == Qt::Key_Z && chance(50))
+                modifiers |= Qt::ShiftModifier;
             if (key == Qt::Key_N && openDocuments(m_editor.main()).size() >= manyDocuments)
                 return;
             note(QStringLiteral("key %1 while dragging").arg(int(key)));
+            // Undo and Redo wait for the drag's end: nothing changes.
+            const CControlSizer *sizer = draggingSizer();
+            const frmDesign *dragged = sizer ? static_cast<const frmDesign *>(sizer->BoundForm()) : nullptr;
+            const DocumentState before = dragged ? stateOf(dragged) : DocumentState();
             typeKey(key, modifiers, QLatin1String(text));
+            if (history && dragged && draggingSizer() == sizer && !(stateOf(dragged) == before))
+                m_historyFault = QStringLiteral("Undo or Redo changed the document during a drag: ")
+                    + stateOf(dragged).differenceFrom(before);
         } else if (roll < 94) {
             note(QStringLiteral("toolbox click while dragging"));
             m_editor.clickToolboxItem(QStringLiteral("Button"));
@@ -510,10 +631,19 @@ private:
                 m_storeFailure = QString::fromUtf8(e.what());
             }
             break;
-        default:
+        default: {
             note(QStringLiteral("LoadControls"));
+            auto *doc = static_cast<frmDesign *>(sizer->BoundForm());
+            const DocumentState before = stateOf(doc);
             sizer->LoadControls();
+            // A program's own write of bounds is no step: the history begins
+            // again from what it wrote.
+            if (!stateOf(doc).sameContent(before)) {
+                doc->history()->clear();
+                m_baselines.insert(doc, {doc, stateOf(doc)});
+            }
             break;
+        }
         }
     }
 
@@ -525,8 +655,11 @@ private:
             return QStringLiteral("the context menu did not close when answered");
         if (!m_storeFailure.isEmpty())
             return QStringLiteral("SaveControls failed on a working store: ") + m_storeFailure;
-        if (QApplication::activePopupWidget())
-            return QStringLiteral("a popup menu is still open");
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return QStringLiteral("a popup menu is still open: \"%1\"")
+                .arg(qobject_cast<QMenu *>(popup) ? static_cast<QMenu *>(popup)->title() : popup->windowTitle());
+        if (!m_historyFault.isEmpty())
+            return m_historyFault;
 
         QStringList errors = m_editor.unhandledErrors();
         for (int i = m_errorsSeen; i < errors.size(); ++i) {
@@ -545,7 +678,11 @@ private:
             const QString broken = checkDocument(doc, dragging);
             if (!broken.isEmpty())
                 return broken;
+            if (!m_baselines.value(doc).document)
+                m_baselines.insert(doc, {doc, stateOf(doc)});
         }
+        if (const QString fault = editMenuFault(); !fault.isEmpty())
+            return fault;
         const bool pressed = m_dragButton != Qt::NoButton;
         if (dragging > (pressed ? 1 : 0))
             return QStringLiteral("%1 sizers drag at once").arg(dragging);
@@ -604,6 +741,28 @@ private:
             if (const QString fault = differsFromDrawnAnew(doc, part, screen); !fault.isEmpty())
                 return QStringLiteral("\"%1\": %2").arg(doc->windowTitle(), fault);
         }
+        return {};
+    }
+
+    // Undo and Redo speak of the active document's history.
+    QString editMenuFault() const
+    {
+        const frmDesign *doc = activeDocument();
+        if (!doc)
+            return {};
+        const mfrmMain *main = m_editor.main();
+        const QUndoStack *history = doc->history();
+        auto expected = [](const char *verb, const QString &step) {
+            return step.isEmpty() ? QLatin1String(verb) : QLatin1String(verb) + QLatin1Char(' ') + step;
+        };
+        if (main->mnuEditUndo()->isEnabled() != history->canUndo()
+            || main->mnuEditUndo()->text() != expected("&Undo", history->undoText())
+            || main->mnuEditRedo()->isEnabled() != history->canRedo()
+            || main->mnuEditRedo()->text() != expected("&Redo", history->redoText()))
+            return QStringLiteral("the Edit menu reads \"%1\" and \"%2\" for a history at %3 of %4")
+                .arg(main->mnuEditUndo()->text(), main->mnuEditRedo()->text())
+                .arg(history->index())
+                .arg(history->count());
         return {};
     }
 
@@ -684,6 +843,14 @@ private:
     QString m_storeFailure;
     int m_errorsSeen = 0;
     int m_overflows = 0;
+    QString m_historyFault;
+    int m_replayed = 0; // steps undone and redone whole
+    // Each document as it opened, or as a program's write of its bounds left it.
+    struct Baseline {
+        QPointer<frmDesign> document;
+        DocumentState state;
+    };
+    QHash<const frmDesign *, Baseline> m_baselines;
 };
 
 } // namespace
@@ -827,6 +994,7 @@ private slots:
         Editor editor;
         Soak soak(editor, seed);
         const QString broken = soak.run(actions);
+        qInfo("soak: %d steps undone to the documents as they opened and redone", soak.replayed());
         if (soak.overflows() > 0)
             qInfo("soak: %d drags reported edges beyond the 32-bit range", soak.overflows());
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, ").arg(seed) + broken));

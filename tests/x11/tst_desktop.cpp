@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "documentstate.h"
 #include "dragwatch.h"
 #include "drawnanew.h"
 #include "errorsink.h"
@@ -29,6 +30,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <QUndoStack>
 #include <map>
 #include <memory>
 
@@ -816,6 +818,88 @@ private slots:
         const QColor highlight = platform::systemColour(platform::SystemColour::Highlight);
         for (handles::Id id : {handles::pTL, handles::pBR, handles::pM})
             QTRY_COMPARE(QColor(xserver::pixel(centreOf(doc->Sizer()->handle(id)))), highlight);
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    void undoAndRedoOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("body drag") << QStringLiteral("drag");
+        QTest::newRow("deletion of a made member") << QStringLiteral("delete");
+        QTest::newRow("nudges") << QStringLiteral("nudge");
+        QTest::newRow("full stop") << QStringLiteral("full stop");
+    }
+
+    // Ctrl+Z and the platform's Redo keys through the server: after an
+    // undo the screen shows the document as it stood before the step,
+    // pixel for pixel, handles and top bar too, and after a redo as the
+    // step left it.
+    void undoAndRedoOnTheScreen()
+    {
+        QFETCH(QString, step);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        Control *second = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(second);
+        // Whole units, as a click on it reads them.
+        xserver::click(second->mapToGlobal(onBody));
+        QTRY_COMPARE(desktop.main->lblLocation()->Caption(), readoutOf(second));
+        const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
+        const QRect bar(desktop.main->Picture1()->mapToGlobal(QPoint(0, 0)), desktop.main->Picture1()->size());
+        auto screen = [&] { return std::pair(xserver::image(area), xserver::image(bar)); };
+        QTest::qWait(100);
+        const auto shownBefore = screen();
+        const DocumentState before = stateOf(doc);
+
+        if (step == QLatin1String("drag")) {
+            QVERIFY(gestureThroughServer(desktop, second->mapToGlobal(onBody), {QPoint(20, 15), QPoint(41, 26)}).dragged);
+        } else if (step == QLatin1String("delete")) {
+            xserver::key("Delete");
+        } else if (step == QLatin1String("nudge")) {
+            for (const char *key : {"Right", "Right", "Down"})
+                xserver::key(key);
+        } else {
+            second->SetFocus();
+            xserver::key("period");
+        }
+        QTRY_COMPARE(doc->history()->count(), 3);
+        QTest::qWait(100);
+        const auto shownAfter = screen();
+        const DocumentState after = stateOf(doc);
+        QVERIFY(shownAfter != shownBefore);
+
+        xserver::key("z", {"Control_L"});
+        QTRY_COMPARE(doc->history()->index(), 2);
+        QCOMPARE(stateOf(doc), before);
+        QTRY_VERIFY(screen() == shownBefore);
+        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+
+        int tried = 0;
+        for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
+            ++tried;
+            const bool y = keys == QKeySequence(Qt::CTRL | Qt::Key_Y);
+            if (y)
+                xserver::key("y", {"Control_L"});
+            else if (keys == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z))
+                xserver::key("z", {"Control_L", "Shift_L"});
+            else {
+                --tried;
+                continue;
+            }
+            QTRY_COMPARE(doc->history()->index(), 3);
+            QCOMPARE(stateOf(doc), after);
+            QTRY_VERIFY(screen() == shownAfter);
+            xserver::key("z", {"Control_L"});
+            QTRY_COMPARE(doc->history()->index(), 2);
+            QTRY_VERIFY(screen() == shownBefore);
+        }
+        QVERIFY2(tried > 0, "the platform lists a Redo key that the server can type");
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
