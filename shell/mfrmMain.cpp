@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoGroup>
@@ -20,6 +21,14 @@
 #include <QVBoxLayout>
 
 using namespace platform;
+
+namespace {
+
+// The sub-window property that keeps whether a minimised document was
+// maximised before.
+constexpr char maximisedBeforeMinimised[] = "oxbeamMaximisedBeforeMinimised";
+
+} // namespace
 
 mfrmMain::mfrmMain()
     : m_picture1(new PictureBox)
@@ -102,6 +111,14 @@ frmDesign *mfrmMain::openDocument()
     connect(doc, &frmDesign::keyboardMenuWanted, this,
             guarded(QStringLiteral("mnuControl_Popup"), [this, doc](Control *at) { doc->PopupMenu(m_mnuControl, at); }));
     doc->Show();
+    // Whether the document was maximised as it was minimised: the sub-window
+    // forgets it, and a placement brings the document back to it.
+    if (QMdiSubWindow *window = doc->subWindow()) {
+        connect(window, &QMdiSubWindow::windowStateChanged, window, [window](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
+                window->setProperty(maximisedBeforeMinimised, bool(before & Qt::WindowMaximized));
+        });
+    }
     return doc;
 }
 
@@ -270,10 +287,21 @@ void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
         m_lblLocation->setCaption(QString());
 }
 
+// A control placed into a minimised document would not be seen: the
+// document comes back first to the state it had, maximised or normal.
 void mfrmMain::lstToolbox_ItemClick(const Toolbox::Item *item)
 {
     if (commandsHeld())
         return;
-    if (Form *form = ActiveForm())
-        callMember(form, "addControl", {item->Key()});
+    Form *form = ActiveForm();
+    if (!form)
+        return;
+    if (QMdiSubWindow *window = form->subWindow(); window && window->isMinimized()) {
+        if (window->property(maximisedBeforeMinimised).toBool())
+            window->showMaximized();
+        else
+            window->showNormal();
+        mdiArea()->setActiveSubWindow(window);
+    }
+    callMember(form, "addControl", {item->Key()});
 }

@@ -110,9 +110,19 @@ void MdiFrame::Show()
         windowHandle()->installEventFilter(this);
 }
 
+// The frame's own menus and the window menus of the forms' child windows:
+// screen readers hear them open and close.
+bool MdiFrame::isOwnMenu(const QMenu *menu) const
+{
+    if (menu->parent() == this)
+        return true;
+    auto *window = qobject_cast<QMdiSubWindow *>(menu->parent());
+    return window && window->mdiArea() == m_area && window->systemMenu() == menu;
+}
+
 bool MdiFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->parent() == this) {
+    if (auto *menu = qobject_cast<QMenu *>(watched); menu && isOwnMenu(menu)) {
         if (event->type() == QEvent::Show)
             announceMenuOpen(menu, true);
         else if (event->type() == QEvent::Hide)
@@ -162,6 +172,7 @@ QMdiSubWindow *MdiFrame::host(Form *form)
             if (i < icons.size())
                 actions[i]->setIcon(icons[i]);
         }
+        menu->installEventFilter(this);
     }
     return window;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 
 namespace platform {
@@ -64,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isOwnMenu(const QMenu *menu) const;
     // Tab past the last place outside the documents enters the active one.
     bool focusNextPrevChild(bool next) override;
 

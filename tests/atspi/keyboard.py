@@ -10,11 +10,9 @@ AT-SPI. Run by tools/test-atspi.sh, which provides the display and the
 buses."""
 
 import re
-import subprocess
 import sys
-import time
 
-from session import Editor, Failures, start_accessibility_bus
+from session import session
 
 TWIPS = 15  # per pixel at 96 DPI
 GRID = 8 * TWIPS
@@ -53,30 +51,7 @@ def selected(ed, doc):
 
 
 def main(program, manager):
-    failures = Failures()
-    check = failures.check
-    launcher = start_accessibility_bus()
-    wm = None
-    if manager == "openbox":
-        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-    ed = Editor(program)
-    if wm is None:
-        # With no window manager to give it, the keyboard goes to the
-        # editor's window as xdotool hands it over.
-        subprocess.run(["xdotool", "search", "--sync", "--name", "^Oxbeam Content Editor$", "windowfocus", "--sync"],
-                       check=True, stdout=subprocess.DEVNULL)
-        ed.pump(0.5)
-    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
-    try:
-        run(ed, check)
-    finally:
-        ed.close()
-        if wm:
-            wm.terminate()
-        launcher.terminate()
-    print("%d failed" % failures.count if failures.count else "all passed")
-    return 1 if failures.count else 0
+    return session(program, manager, run)
 
 
 def run(ed, check):

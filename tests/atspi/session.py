@@ -36,6 +36,35 @@ def start_accessibility_bus():
     return launcher
 
 
+def session(program, manager, run):
+    """Runs `run(ed, check)` on the editor under openbox or bare ("none"),
+    on the accessibility bus started here, and tells how many checks
+    failed; its value is the script's exit status."""
+    failures = Failures()
+    launcher = start_accessibility_bus()
+    wm = None
+    if manager == "openbox":
+        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+    ed = Editor(program)
+    if wm is None:
+        # With no window manager to give it, the keyboard goes to the
+        # editor's window as xdotool hands it over.
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Oxbeam Content Editor$", "windowfocus", "--sync"],
+                       check=True, stdout=subprocess.DEVNULL)
+        ed.pump(0.5)
+    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
+    try:
+        run(ed, failures.check)
+    finally:
+        ed.close()
+        if wm:
+            wm.terminate()
+        launcher.terminate()
+    print("%d failed" % failures.count if failures.count else "all passed")
+    return 1 if failures.count else 0
+
+
 class Editor:
     def __init__(self, program):
         import pyatspi  # only once the accessibility bus is up
@@ -72,7 +101,7 @@ class Editor:
             name = event.source.name
         except Exception:
             name = None
-        self.events.append((event.type, name, event.detail1, event.any_data))
+        self.events.append((event.type, name, event.detail1, event.any_data, event.source))
 
     def pump(self, seconds):
         end = time.monotonic() + seconds

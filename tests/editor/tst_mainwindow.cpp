@@ -213,6 +213,41 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    // A toolbox click with the active document minimised brings it back
+    // first, to the state it had before, so that the user sees the control
+    // placed, selected in the middle of the document.
+    void placingIntoAMinimisedDocument_data()
+    {
+        QTest::addColumn<bool>("wasMaximised");
+        QTest::newRow("from-normal") << false;
+        QTest::newRow("from-maximised") << true;
+    }
+    void placingIntoAMinimisedDocument()
+    {
+        QFETCH(bool, wasMaximised);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QMdiSubWindow *window = doc->subWindow();
+        if (wasMaximised)
+            window->showMaximized();
+        const QRect before = window->geometry();
+        window->showMinimized();
+        QVERIFY(window->isMinimized());
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        QVERIFY(!window->isMinimized());
+        QCOMPARE(window->isMaximized(), wasMaximised);
+        QCOMPARE(window->geometry(), before);
+        QVERIFY(doc->isVisible());
+        Control *button = doc->Member(QStringLiteral("Button"), 0);
+        QVERIFY(button->isVisible());
+        QVERIFY(doc->rect().contains(button->geometry()));
+        QCOMPARE(doc->Sizer()->AttachedControl(), button);
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
     void fileMenuAsTheMenuTable_data()
     {
         QTest::addColumn<int>("position");

@@ -15,8 +15,10 @@
 // prints every action as it starts.
 
 #include "documentstate.h"
+#include "drawnanew.h"
 #include "kinds.h"
 #include "readout.h"
+#include "screenpixels.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -59,6 +61,11 @@ constexpr quint32 fixedSeed = 20240607;
 constexpr int defaultActions = 20000;
 // A user opens a few documents, not hundreds.
 constexpr int manyDocuments = 6;
+// Every so many actions, with no button held, the screen shows each open
+// document as painting it anew does; that repaint also renews what the
+// inverting layer keeps, so a stale picture below the outline has that many
+// actions to show.
+constexpr int pixelsEvery = 10;
 
 // The pointer far outside the window is the point of some moves; QTest warns
 // about each of them.
@@ -831,6 +838,10 @@ private:
             return QStringLiteral("%1 sizers drag at once").arg(dragging);
         if (const QString fault = readoutFault(); !fault.isEmpty())
             return fault;
+        if (!pressed && !m_held && m_action % pixelsEvery == 0) {
+            if (const QString fault = pixelFault(); !fault.isEmpty())
+                return fault;
+        }
         if (!m_held && platform::PointerCapture::isActive())
             return QStringLiteral("the pointer is still captured with no button held");
         if (!m_gestureFault.isEmpty())
@@ -865,6 +876,23 @@ private:
         const QString shown = readoutText(m_editor.main());
         if (shown != expected)
             return QStringLiteral("the top bar reads \"%1\" during a drag, not \"%2\"").arg(shown, expected);
+        return {};
+    }
+
+    // The controls, the grid and the handles on the screen, in every part of
+    // a document that shows, are the document drawn anew.
+    QString pixelFault()
+    {
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
+            const QRegion part = shownPart(doc);
+            if (part.isEmpty())
+                continue;
+            const auto screen = [doc](QRect r) {
+                return screenPixels::screen().copy(screenPixels::deviceRect(doc, r));
+            };
+            if (const QString fault = differsFromDrawnAnew(doc, part, screen); !fault.isEmpty())
+                return QStringLiteral("\"%1\": %2").arg(doc->windowTitle(), fault);
+        }
         return {};
     }
 

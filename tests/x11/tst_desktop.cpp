@@ -1,6 +1,7 @@
 #include "bounds.h"
 #include "documentstate.h"
 #include "dragwatch.h"
+#include "drawnanew.h"
 #include "errorsink.h"
 #include "kinds.h"
 #include "readout.h"
@@ -500,6 +501,71 @@ private slots:
         QCOMPARE(boundsOf(control), moved);
         // pM held the focus and hid: the control has it back as a press gives it.
         QCOMPARE(ownLook(control), QString());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // Drags, placements and focus changes through the server leave on the
+    // screen just what drawing the document anew gives: no focus frame or
+    // other look that a control had before a drag over or beside it.
+    void screenIsTheDocumentDrawnAnew_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        // place:KIND places from the toolbox; body:DX,DY drags the selected
+        // control by its body; handle:ID:DX,DY drags one of its handles;
+        // click:NAME clicks that control of index 0.
+        QTest::newRow("text-box-then-picture-over-it")
+            << QStringList{"place:TextBox", "body:40,0", "place:Picture", "body:-135,0"};
+        QTest::newRow("focus-by-click-then-sizing")
+            << QStringList{"place:TextBox", "body:40,24", "click:Pict", "handle:7:32,16"};
+        QTest::newRow("focus-back-and-forth-between-drags")
+            << QStringList{"place:TextBox", "body:-40,0", "click:Pict", "body:24,48", "click:TextBox", "body:-24,-48"};
+        QTest::newRow("button-under-a-text-box")
+            << QStringList{"place:Button", "body:16,16", "place:TextBox", "body:-16,-16", "place:Button", "body:48,0"};
+    }
+    void screenIsTheDocumentDrawnAnew()
+    {
+        QFETCH(QStringList, steps);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        CControlSizer *sizer = doc->Sizer();
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(QLatin1Char(':'));
+            const auto offset = [](const QString &text) {
+                const QStringList xy = text.split(QLatin1Char(','));
+                return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+            };
+            if (parts[0] == QLatin1String("place")) {
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                QVERIFY2(placedFromTheToolbox(desktop, parts[1]), qPrintable(step));
+            } else if (parts[0] == QLatin1String("body")) {
+                Control *control = sizer->AttachedControl();
+                QVERIFY2(control && sizer->handlesShown(), qPrintable(step));
+                const Bounds before = boundsOf(control);
+                drag(control->mapToGlobal(onBody), offset(parts[1]));
+                QTRY_VERIFY2(sizer->handlesShown() && !(boundsOf(control) == before), qPrintable(step));
+            } else if (parts[0] == QLatin1String("handle")) {
+                QVERIFY2(sizer->handlesShown(), qPrintable(step));
+                drag(centreOf(sizer->handle(handles::Id(parts[1].toInt()))), offset(parts[2]));
+                QTRY_VERIFY2(sizer->handlesShown() && !sizer->Dragging(), qPrintable(step));
+            } else if (parts[0] == QLatin1String("click")) {
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                Control *control = doc->Member(parts[1], 0);
+                xserver::click(control->mapToGlobal(onBody));
+                QTRY_COMPARE(sizer->AttachedControl(), control);
+            }
+            QTest::qWait(50);
+        }
+        const QRegion part = shownPart(doc);
+        QVERIFY(!part.isEmpty());
+        const auto screen = [doc](QRect r) {
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+            return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
+        };
+        QCOMPARE(differsFromDrawnAnew(doc, part, screen), QString());
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
