@@ -6,9 +6,13 @@ set -euo pipefail
 # extensions' libraries and a window manager to run under; the screen-reader
 # test (tools/test-atspi.sh) the buses and the AT-SPI reader as well; the
 # benchmarks that read the screen back, built with everything else, the
-# damage extension's library.
+# damage extension's library. The Wayland run (tools/test-wayland.sh): a
+# headless compositor, screenshots, Qt's Wayland plugin, the client and
+# keymap libraries of the virtual seat, and the cursor theme whose shapes
+# the run reads back.
 packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core xvfb xauth
-  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev openbox dbus at-spi2-core python3-pyatspi python3-dbus "$@")
+  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev openbox dbus at-spi2-core python3-pyatspi python3-dbus
+  sway grim qt6-wayland libwayland-dev libxkbcommon-dev xkb-data pkg-config adwaita-icon-theme "$@")
 missing=()
 # The Debian package (tools/package.sh), its checks and its install test.
 packages+=(dpkg-dev file lintian desktop-file-utils appstream mmdebstrap x11-utils xdotool)

@@ -1,6 +1,7 @@
 """The editor on the display that DISPLAY names, on a private session bus,
 with its own accessibility bus and a window manager, read as a screen reader
-reads it: through AT-SPI. Keys and the pointer go through XTEST (xdotool)."""
+reads it: through AT-SPI. On X, keys and the pointer go through XTEST
+(xdotool); tests/wayland/ drives it on Wayland with a seat of its own."""
 
 import os
 import subprocess
@@ -37,7 +38,7 @@ def start_accessibility_bus():
 
 
 class Editor:
-    def __init__(self, program):
+    def __init__(self, program, platform="xcb", env=None, stderr=None):
         import pyatspi  # only once the accessibility bus is up
         from gi.repository import GLib
         self.pyatspi = pyatspi
@@ -46,8 +47,8 @@ class Editor:
         pyatspi.Registry.registerEventListener(self._heard, "focus:", "object:state-changed:focused",
                                                "object:state-changed:selected", "object:text-changed",
                                                "object:children-changed")
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        self.process = subprocess.Popen([program], env=env)
+        env = dict(os.environ, **(env or {}), QT_QPA_PLATFORM=platform)
+        self.process = subprocess.Popen([program], env=env, stderr=stderr)
         self.app = None
         for _ in range(200):
             self.pump(0.05)
