@@ -31,10 +31,13 @@ if [ "$(id -u)" -eq 0 ]; then
   chown -R 65534:65534 "$work/compositor"
   as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-# No bar, no borders, no X server; the pointer drawn from a theme that the
-# editor uses as well, so that the driver knows its shapes.
+# No bar, no borders, no X server; a gap around the window, so that its
+# place on the screen and its own coordinates differ; the pointer drawn
+# from a theme that the editor uses as well, so that the driver knows its
+# shapes.
 cat >"$work/compositor/config" <<'EOF'
 output HEADLESS-1 resolution 1920x1080 position 0 0 scale 1
+gaps outer 24
 default_border none
 default_floating_border none
 xwayland disable

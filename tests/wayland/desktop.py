@@ -34,6 +34,8 @@ SHAPES = {
     "four-way move": {"size_all", "all-scroll", "fleur", "move", "4498f0e0c1937ffe01fd06f973665830",
                       "9081237383d90e509aa00f00170e968f"},
 }
+# The handles whose pointer the run reads, with the shape each shows.
+HELD = (("move handle", "four-way move"), ("bottom-right sizing handle", "diagonal sizing"))
 VERBOSE = "-v" in sys.argv
 
 
@@ -306,8 +308,8 @@ def run(ed, seat, check):
     items = [c.name for c in toolbox if c.getRoleName() == "push button"] if toolbox else []
     check(items == ["TextBox", "WebBrowser", "Label", "Button", "Picture"],
           "the toolbox is a tool bar of five items: %s" % items)
-    wx, wy, ww, wh = place(frame)
-    check((wx, wy) == origin and ww > 0 and wh > 0, "the main window's extents are its own: %s" % ((wx, wy, ww, wh),))
+    check(origin != (0, 0) and ed.extents(frame)[:2] == (0, 0),
+          "Qt places the main window at 0, 0 of its own, the compositor at %s" % (origin,))
 
     # ---- a placement from the toolbox ----
     button = ed.find(name="Button 0", under=doc)
@@ -338,7 +340,7 @@ def run(ed, seat, check):
 
     # ---- the pointer over the handles ----
     br = ed.find(name="bottom-right sizing handle", under=doc)
-    for name, shape in (("move handle", "four-way move"), ("bottom-right sizing handle", "diagonal sizing")):
+    for name, shape in HELD:
         seat.glide(*centre(ed.find(name=name, under=doc)))
         shown = until(lambda: theme.shown(seat.at) == shape and shape) or theme.shown(seat.at)
         check(shown == shape, "over the %s the pointer is the %s arrow: %s" % (name, shape, shown))
@@ -403,6 +405,9 @@ def run(ed, seat, check):
     seat.glide(nx + 6, ny + 6)
     seat.press()
     seat.glide(nx + 6 - 32, ny + 6 + 16)
+    shown = until(lambda: theme.shown(seat.at) == "four-way move" and "four-way move") or theme.shown(seat.at)
+    check(shown == "four-way move", "during a drag by the body the pointer is the move handle's four-way arrow: %s"
+          % shown)
     seat.release()
     ed.settle(0.2)
     left, top, height, width = after

@@ -167,8 +167,11 @@ public:
             words >> x >> y;
             if (!words || x < 0 || y < 0 || x >= long(m_width) || y >= long(m_height))
                 return "move wants X Y inside the layout";
-            wl_proxy_marshal_flags(m_pointer, MotionAbsolute, nullptr, 1, 0, now(), uint32_t(x), uint32_t(y), m_width,
-                                   m_height);
+            // A quarter pixel into the pixel, so that the compositor's
+            // fraction of the layout comes back to this pixel, never to a
+            // hair below it.
+            wl_proxy_marshal_flags(m_pointer, MotionAbsolute, nullptr, 1, 0, now(), uint32_t(4 * x + 1), uint32_t(4 * y + 1),
+                                   4 * m_width, 4 * m_height);
             wl_proxy_marshal_flags(m_pointer, Frame, nullptr, 1, 0);
         } else if (verb == "press" || verb == "release") {
             int button = 0;
