@@ -1,7 +1,7 @@
 #include "frmDesign.h"
 
-#include "platform/canvas.h"
-#include "platform/control.h"
+#include "platform/painting/canvas.h"
+#include "platform/controls/control.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>

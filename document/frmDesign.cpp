@@ -1,16 +1,17 @@
 #include "frmDesign.h"
 
-#include "platform/commandbutton.h"
-#include "platform/errors.h"
-#include "platform/label.h"
-#include "platform/loadedwindows.h"
-#include "platform/members.h"
-#include "platform/modAPI.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
-#include "platform/syscolors.h"
-#include "platform/textbox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/core/errors.h"
+#include "platform/controls/label.h"
+#include "platform/windows/loadedwindows.h"
+#include "platform/core/members.h"
+#include "platform/painting/modAPI.h"
+#include "platform/core/numbers.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
+#include "platform/input/pointers.h"
+#include "platform/display/syscolors.h"
+#include "platform/controls/textbox.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/geometry.h"
 
@@ -73,7 +74,7 @@ void frmDesign::Form_Load()
     setWidth(6960);
     setHeight(4665);
     emit loaded();
-    Screen::setMousePointer(11);
+    Screen::setMousePointer(pointers::hourglass);
     m_sizer = std::make_unique<CControlSizer>();
     m_sizer->setGridSize(8);
     m_sizer->AttachForm(this);
@@ -83,7 +84,7 @@ void frmDesign::Form_Load()
                     showReadout(ctl->Left(), ctl->Top(), ctl->Height(), ctl->Width());
             }));
     DrawGrid();
-    Screen::setMousePointer(0);
+    Screen::setMousePointer(pointers::standard);
 }
 
 void frmDesign::DrawGrid()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/form.h"
+#include "platform/windows/form.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -66,7 +66,7 @@ protected:
     // too, and past the last or the first one leave the document; the arrow
     // keys nudge the selection; Shift+F10 and the Menu key open the context
     // menu for it; Escape leaves the controls for the document itself.
-    bool previewKey(const QKeyEvent *event) noexcept override;
+    bool previewKey(const QKeyEvent *event) override;
 
 private:
     void Form_Load();

@@ -1,8 +1,8 @@
 #include "frmDesign.h"
 
-#include "platform/control.h"
-#include "platform/controlaccessible.h"
-#include "platform/errors.h"
+#include "platform/controls/control.h"
+#include "platform/controls/announcements.h"
+#include "platform/core/errors.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
@@ -71,7 +71,7 @@ bool frmDesign::enterFocus(bool first)
     return true;
 }
 
-bool frmDesign::previewKey(const QKeyEvent *event) noexcept
+bool frmDesign::previewKey(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && !(modifiers & ~Qt::ShiftModifier))) {

@@ -1,10 +1,10 @@
 #include "frmDesign.h"
 
-#include "platform/control.h"
-#include "platform/errors.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
-#include "platform/tiledimage.h"
+#include "platform/controls/control.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
+#include "platform/painting/tiledimage.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,8 +1,8 @@
 #include "frmDesign.h"
 
-#include "platform/commandbutton.h"
-#include "platform/errors.h"
-#include "platform/screen.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/core/errors.h"
+#include "platform/display/screen.h"
 #include "sizer/CControlSizer.h"
 
 

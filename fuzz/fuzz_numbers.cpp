@@ -7,8 +7,8 @@
 // significant digits. The first byte's lowest bit picks a locale with a
 // decimal comma for the input.
 
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/core/numbers.h"
 
 #include <QLocale>
 #include <QString>

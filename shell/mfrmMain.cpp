@@ -2,12 +2,12 @@
 
 #include "appicon.h"
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/label.h"
-#include "platform/members.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
-#include "platform/syscolors.h"
+#include "platform/core/errors.h"
+#include "platform/controls/label.h"
+#include "platform/core/members.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/scale.h"
+#include "platform/display/syscolors.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,20 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace platform;
-
-namespace {
-
-int twipsToPixelsX(float twips)
-{
-    return qRound(twips / Screen::TwipsPerPixelX());
-}
-
-int twipsToPixelsY(float twips)
-{
-    return qRound(twips / Screen::TwipsPerPixelY());
-}
-
-} // namespace
 
 mfrmMain::mfrmMain()
     : m_picture1(new PictureBox)
@@ -44,7 +30,7 @@ mfrmMain::mfrmMain()
 
     // The top bar spans the frame; the toolbox takes the left edge below it.
     m_picture1->setName(QStringLiteral("Picture1"));
-    m_picture1->setFixedHeight(twipsToPixelsY(375));
+    m_picture1->setFixedHeight(toPixels(375, Qt::Vertical));
     m_picture1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // It only shows the readout: the focus stays in the documents and the
     // toolbox, and screen readers find the readout where they look for one.
@@ -57,7 +43,7 @@ mfrmMain::mfrmMain()
     m_lblLocation->setAccessibleName(QStringLiteral("Bounds of the selection"));
 
     m_lstToolbox->setName(QStringLiteral("lstToolbox"));
-    m_lstToolbox->setFixedWidth(twipsToPixelsX(2760));
+    m_lstToolbox->setFixedWidth(toPixels(2760, Qt::Horizontal));
     m_lstToolbox->setFrameShape(QFrame::StyledPanel);
     QFont toolboxFont(QStringLiteral("Sans Serif"));
     toolboxFont.setPointSizeF(8.25);
@@ -73,7 +59,7 @@ mfrmMain::mfrmMain()
     row->addWidget(m_lstToolbox);
     row->addWidget(mdiArea(), 1);
     column->addLayout(row, 1);
-    setWorkspace(workspace);
+    setCentralWidget(workspace);
 
     buildMenus();
     connect(m_lstToolbox, &Toolbox::ItemClick, this,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/mdiframe.h"
-#include "platform/toolbox.h"
+#include "platform/windows/mdiframe.h"
+#include "platform/windows/toolbox.h"
 
 #include <QPointer>
 

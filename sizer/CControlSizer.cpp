@@ -1,10 +1,11 @@
 #include "CControlSizer.h"
 
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
-#include "platform/syscolors.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/core/numbers.h"
+#include "platform/display/scale.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/syscolors.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -56,11 +57,11 @@ void CControlSizer::AttachForm(Form *frm)
     }
     step([&] {
         const float side = float(multiplied(2, m_handleSize));
-        must(handle(handles::pM))->setWidth(must(m_boundForm)->ScaleX(side, 3, m_boundForm->ScaleMode()));
+        must(handle(handles::pM))->setWidth(must(m_boundForm)->ScaleX(side, Pixels, m_boundForm->ScaleMode()));
     });
     step([&] {
         const float side = float(multiplied(2, m_handleSize));
-        must(handle(handles::pM))->setHeight(must(m_boundForm)->ScaleY(side, 3, m_boundForm->ScaleMode()));
+        must(handle(handles::pM))->setHeight(must(m_boundForm)->ScaleY(side, Pixels, m_boundForm->ScaleMode()));
     });
 }
 
@@ -72,8 +73,8 @@ void CControlSizer::ConfigureHandle(PictureBox *handle)
     handle->setBackColor(systemColour(SystemColour::Highlight));
     handle->setBorderStyle(0);
     handle->setScaleMode(3);
-    handle->setWidth(form->ScaleX(float(m_handleSize), 3, form->ScaleMode()));
-    handle->setHeight(form->ScaleY(float(m_handleSize), 3, form->ScaleMode()));
+    handle->setWidth(form->ScaleX(float(m_handleSize), Pixels, form->ScaleMode()));
+    handle->setHeight(form->ScaleY(float(m_handleSize), Pixels, form->ScaleMode()));
     handle->ZOrder(0);
 }
 

@@ -2,9 +2,9 @@
 
 #include "edgerect.h"
 #include "handles.h"
-#include "platform/control.h"
-#include "platform/form.h"
-#include "platform/picturebox.h"
+#include "platform/controls/control.h"
+#include "platform/windows/form.h"
+#include "platform/controls/picturebox.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,7 +1,7 @@
 #include "CControlSizer.h"
 
-#include "platform/picturebox.h"
-#include "platform/pointercapture.h"
+#include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
 
 // A body drag is pM's own drag from the same press point: the pointer goes
 // over to pM, whose handlers then snap, draw and end it exactly as a drag

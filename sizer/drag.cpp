@@ -1,10 +1,11 @@
 #include "CControlSizer.h"
 
 #include "geometry.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
+#include "platform/display/scale.h"
 
 #include <QApplication>
 #include <QColor>
@@ -13,6 +14,9 @@
 using namespace platform;
 
 namespace {
+
+// The outline's pen, in pixels.
+constexpr int outlinePenWidth = 2;
 
 // Whether edges can snap to a grid step: it must come to a whole, nonzero
 // number of form units that 32 bits hold.
@@ -56,8 +60,8 @@ void CControlSizer::DrawOutline(bool EraseOnly)
         savedWidth = must(m_boundForm)->DrawWidth();
         savedMode = m_boundForm->DrawMode();
     });
-    step([&] { must(m_boundForm)->setDrawWidth(2); });
-    step([&] { must(m_boundForm)->setDrawMode(6); });
+    step([&] { must(m_boundForm)->setDrawWidth(outlinePenWidth); });
+    step([&] { must(m_boundForm)->setDrawMode(DrawModes::invert); });
     if (stepCondition([&] { return m_outlineShown; }))
         step([&] { drawBox(m_dragging ? m_outlineRect : m_controlRect); });
     if (EraseOnly) {
@@ -132,7 +136,7 @@ void CControlSizer::handleMouseUp()
 float CControlSizer::formLength(Qt::Orientation axis, float pixels) const
 {
     Form *f = must(m_boundForm);
-    return axis == Qt::Horizontal ? f->ScaleX(pixels, 3, f->ScaleMode()) : f->ScaleY(pixels, 3, f->ScaleMode());
+    return axis == Qt::Horizontal ? f->ScaleX(pixels, Pixels, f->ScaleMode()) : f->ScaleY(pixels, Pixels, f->ScaleMode());
 }
 
 float CControlSizer::gridStep(Qt::Orientation axis) const

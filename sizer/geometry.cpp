@@ -1,6 +1,6 @@
 #include "geometry.h"
 
-#include "platform/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <utility>
 

@@ -1,18 +1,24 @@
 #include "CControlSizer.h"
 
 #include "geometry.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
+#include "platform/display/scale.h"
+#include "platform/controls/picturebox.h"
 
 using namespace platform;
+
+namespace {
+// How far the handles stand off the control's edges, in pixels.
+constexpr float handleGapPixels = 3;
+} // namespace
 
 void CControlSizer::AttachControl(Control *ctl)
 {
     int32_t gap = 0;
-    step([&] { gap = toInt32(must(m_boundForm)->ScaleX(3, 3, m_boundForm->ScaleMode())); });
+    step([&] { gap = toInt32(must(m_boundForm)->ScaleX(handleGapPixels, Pixels, m_boundForm->ScaleMode())); });
     if (m_attachedControl && m_attachedControl != ctl)
         m_attachedControl->setSelected(false);
     m_attachedControl = ctl;

@@ -1,8 +1,8 @@
 #include "CControlSizer.h"
 
-#include "platform/errors.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

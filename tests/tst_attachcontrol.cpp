@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/picturebox.h"
+#include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 
 #include <QTest>

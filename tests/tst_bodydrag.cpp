@@ -4,9 +4,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/textbox.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -3,7 +3,7 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/picturebox.h"
+#include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>
@@ -127,9 +127,9 @@ QString handlesAround(const CControlSizer *sizer, const QRect &b)
     const PictureBox *pTL = sizer->handle(handles::pTL);
     const PictureBox *pBR = sizer->handle(handles::pBR);
     // 120-twip handles, 45 twips away from the control.
-    if (pTL->Left() != b.left() - 165 || pTL->Top() != b.top() - 165)
+    if (pTL->Left() != float(b.left() - 165) || pTL->Top() != float(b.top() - 165))
         return QStringLiteral("pTL at %1,%2").arg(pTL->Left()).arg(pTL->Top());
-    if (pBR->Left() != b.left() + b.width() + 45 || pBR->Top() != b.top() + b.height() + 45)
+    if (pBR->Left() != float(b.left() + b.width() + 45) || pBR->Top() != float(b.top() + b.height() + 45))
         return QStringLiteral("pBR at %1,%2").arg(pBR->Left()).arg(pBR->Top());
     return {};
 }

@@ -1,10 +1,11 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
 #include "shell/mfrmMain.h"
 
 #include <QApplication>
@@ -39,6 +40,12 @@ QStringList warningsOf(Body &&body)
 // Run as a program of its own, with Qt's own message handler: one failing
 // handler, whose report the test reads from the program's stderr.
 constexpr const char *reportOption = "--report-one-error";
+
+// A form whose look at every key fails.
+class FailingPreview : public Form {
+protected:
+    bool previewKey(const QKeyEvent *) override { fail(QStringLiteral("no keys today")); }
+};
 
 int reportOneError(int argc, char **argv)
 {
@@ -153,6 +160,22 @@ private slots:
         QCOMPARE(buttons, QList<int>{2});
         QVERIFY(laterRan);
         QCOMPARE(warnings, QStringList{QStringLiteral("oxbeam.unhandled: Unhandled error in Form_MouseUp: refused")});
+    }
+
+    // A form's look at a key that fails is reported by name, for a key on
+    // the form and for one on a control, which then gets the key as one the
+    // form did not answer.
+    void failingKeyPreviewIsReported()
+    {
+        FailingPreview form;
+        auto *box = static_cast<TextBox *>(form.Controls().Add(QStringLiteral("TextBox"), QStringLiteral("Text")));
+        const QStringList warnings = warningsOf([&] {
+            QTest::keyClick(&form, Qt::Key_A);
+            QTest::keyClick(box->accessibleNode(), Qt::Key_B, Qt::NoModifier);
+        });
+        const QString report = QStringLiteral("oxbeam.unhandled: Unhandled error in Form_PreviewKey: no keys today");
+        QCOMPARE(warnings, (QStringList{report, report}));
+        QCOMPARE(box->Text(), QStringLiteral("b"));
     }
 
     // Out of the tests, Qt's own handler writes the report as one line on

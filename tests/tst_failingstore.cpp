@@ -8,9 +8,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/control.h"
-#include "platform/errors.h"
-#include "platform/settings.h"
+#include "platform/controls/control.h"
+#include "platform/core/errors.h"
+#include "platform/core/settings.h"
 #include "sizer/CControlSizer.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/syscolors.h"
+#include "platform/windows/form.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/syscolors.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>

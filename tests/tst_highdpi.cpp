@@ -3,10 +3,10 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
-#include "platform/syscolors.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
+#include "platform/display/syscolors.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

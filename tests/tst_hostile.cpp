@@ -8,9 +8,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/form.h"
-#include "platform/picturebox.h"
-#include "platform/settings.h"
+#include "platform/windows/form.h"
+#include "platform/controls/picturebox.h"
+#include "platform/core/settings.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

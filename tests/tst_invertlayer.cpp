@@ -2,8 +2,8 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/control.h"
-#include "platform/picturebox.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 
 #include <QTest>

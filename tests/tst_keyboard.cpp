@@ -3,9 +3,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/control.h"
-#include "platform/errors.h"
+#include "platform/controls/control.h"
+#include "platform/core/errors.h"
 
 #include <QTest>
 

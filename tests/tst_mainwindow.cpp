@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/loadedwindows.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
+#include "platform/controls/label.h"
+#include "platform/windows/loadedwindows.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -2,11 +2,11 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/members.h"
-#include "platform/picturebox.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/controls/label.h"
+#include "platform/core/members.h"
+#include "platform/controls/picturebox.h"
 #include "shell/mfrmMain.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "fails.h"
-#include "platform/errors.h"
-#include "platform/numbers.h"
+#include "platform/core/errors.h"
+#include "platform/core/numbers.h"
 
 #include <QLocale>
 #include <QTest>

@@ -3,11 +3,11 @@
 
 #include "document/frmDesign.h"
 #include "shell/mfrmMain.h"
-#include "platform/control.h"
-#include "platform/errors.h"
-#include "platform/members.h"
-#include "platform/numbers.h"
-#include "platform/settings.h"
+#include "platform/controls/control.h"
+#include "platform/core/errors.h"
+#include "platform/core/members.h"
+#include "platform/core/numbers.h"
+#include "platform/core/settings.h"
 #include "sizer/CControlSizer.h"
 
 #include <QCoreApplication>

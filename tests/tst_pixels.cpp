@@ -3,9 +3,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/control.h"
-#include "platform/picturebox.h"
-#include "platform/syscolors.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/syscolors.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -79,10 +79,10 @@ QStringList handleFaults(const PictureBox *handle, const QImage &screenImage)
 // box's edge lines, one pixel before each line and one on it.
 QRegion outlinePixels(const EdgeRect &box, float twipsPerPixel)
 {
-    const int left = qRound(std::min(box.Left, box.Right) / twipsPerPixel);
-    const int top = qRound(std::min(box.Top, box.Bottom) / twipsPerPixel);
-    const int right = qRound(std::max(box.Left, box.Right) / twipsPerPixel);
-    const int bottom = qRound(std::max(box.Top, box.Bottom) / twipsPerPixel);
+    const int left = qRound(float(std::min(box.Left, box.Right)) / twipsPerPixel);
+    const int top = qRound(float(std::min(box.Top, box.Bottom)) / twipsPerPixel);
+    const int right = qRound(float(std::max(box.Left, box.Right)) / twipsPerPixel);
+    const int bottom = qRound(float(std::max(box.Top, box.Bottom)) / twipsPerPixel);
     const QRect outer(QPoint(left - 1, top - 1), QPoint(right, bottom));
     return QRegion(outer) - QRegion(outer.adjusted(2, 2, -2, -2));
 }

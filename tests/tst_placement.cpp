@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/commandbutton.h"
-#include "platform/members.h"
-#include "platform/picturebox.h"
-#include "platform/textbox.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/core/members.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -1,7 +1,7 @@
 #include "testsupport.h"
 
-#include "platform/form.h"
-#include "platform/picturebox.h"
+#include "platform/windows/form.h"
+#include "platform/controls/picturebox.h"
 #include "shell/mfrmMain.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
-#include "platform/textbox.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
+#include "platform/controls/textbox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

@@ -5,8 +5,8 @@
 
 #include "fails.h"
 
-#include "platform/errors.h"
-#include "platform/settings.h"
+#include "platform/core/errors.h"
+#include "platform/core/settings.h"
 #include "shell/identity.h"
 
 #include <QCoreApplication>

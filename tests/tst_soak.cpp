@@ -14,14 +14,14 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/form.h"
-#include "platform/label.h"
-#include "platform/loadedwindows.h"
-#include "platform/numbers.h"
-#include "platform/picturebox.h"
-#include "platform/pointercapture.h"
-#include "platform/settings.h"
+#include "platform/core/errors.h"
+#include "platform/windows/form.h"
+#include "platform/controls/label.h"
+#include "platform/windows/loadedwindows.h"
+#include "platform/core/numbers.h"
+#include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
+#include "platform/core/settings.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -584,9 +584,9 @@ private:
         for (frmDesign *doc : openDocuments(m_editor.main())) {
             const Control *c = doc->Sizer()->AttachedControl();
             if (c
-                && (std::fabs(c->Left()) >= limit || std::fabs(c->Top()) >= limit
-                    || std::fabs(double(c->Left()) + c->Width()) >= limit
-                    || std::fabs(double(c->Top()) + c->Height()) >= limit))
+                && (std::fabs(double(c->Left())) >= limit || std::fabs(double(c->Top())) >= limit
+                    || std::fabs(double(c->Left()) + double(c->Width())) >= limit
+                    || std::fabs(double(c->Top()) + double(c->Height())) >= limit))
                 return true;
         }
         return false;

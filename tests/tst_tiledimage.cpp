@@ -1,4 +1,4 @@
-#include "platform/tiledimage.h"
+#include "platform/painting/tiledimage.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "../common/causes.h"
 #include "../common/stats.h"
 #include "document/frmDesign.h"
-#include "platform/picturebox.h"
+#include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 
 #include <QCoreApplication>

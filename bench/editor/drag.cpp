@@ -3,7 +3,7 @@
 
 #include "../common/stats.h"
 #include "document/frmDesign.h"
-#include "platform/invertlayer.h"
+#include "platform/painting/invertlayer.h"
 #include "sizer/CControlSizer.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "../common/stats.h"
 #include "document/frmDesign.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 #include <QElapsedTimer>
 

@@ -8,7 +8,7 @@
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
-#include "platform/displaysetup.h"
+#include "platform/display/displaysetup.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include "../common/stats.h"
 #include "document/frmDesign.h"
-#include "platform/control.h"
+#include "platform/controls/control.h"
 #include "sizer/CControlSizer.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 #include "session.h"
 
 #include "document/frmDesign.h"
-#include "platform/picturebox.h"
+#include "platform/controls/picturebox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 

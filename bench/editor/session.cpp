@@ -1,7 +1,8 @@
 #include "session.h"
 
 #include "document/frmDesign.h"
-#include "platform/settings.h"
+#include "platform/accessible/controlaccessible.h"
+#include "platform/core/settings.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -17,6 +18,7 @@ using namespace platform;
 EditorSession::EditorSession()
 {
     QStandardPaths::setTestModeEnabled(true);
+    platform::installControlAccessibility(); // as the program does
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Benchmarks"));
     platform::setSettingsFile(storeFile());
     m_main = std::make_unique<mfrmMain>();

@@ -1,6 +1,5 @@
-#include "bench/paintstamps.h"
 #include "dragreference.h"
-#include "platform/displaysetup.h"
+#include "platform/display/displaysetup.h"
 #include "referencewindow.h"
 
 #include <QApplication>
@@ -25,7 +24,6 @@ int main(int argc, char *argv[])
         return runDragReference(layout);
     }
     QApplication app(argc, argv);
-    bench::PaintStamps stamps;
     const int documents = argc > 1 ? std::max(1, atoi(argv[1])) : 1;
     ReferenceWindow window;
     if (const QScreen *screen = window.screen())

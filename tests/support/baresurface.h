@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/frmDesign.h"
-#include "platform/control.h"
+#include "platform/controls/control.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

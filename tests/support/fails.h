@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 // Whether `statement` raised the platform's error.
 template <typename Statement>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/control.h"
-#include "platform/picturebox.h"
+#include "platform/controls/control.h"
+#include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/handles.h"
 

@@ -1,9 +1,10 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
-#include "platform/canvas.h"
-#include "platform/errors.h"
-#include "platform/lengths.h"
+#include "platform/accessible/controlaccessible.h"
+#include "platform/painting/canvas.h"
+#include "platform/core/errors.h"
+#include "platform/display/lengths.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
@@ -27,6 +28,7 @@ Editor::Editor()
     : m_errors(std::make_shared<QStringList>())
 {
     QStandardPaths::setTestModeEnabled(true);
+    platform::installControlAccessibility(); // as the program does
     nameEditor();
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     auto errors = m_errors;

@@ -4,12 +4,13 @@
 #include "xserver.h"
 
 #include "document/frmDesign.h"
-#include "platform/errors.h"
-#include "platform/label.h"
-#include "platform/picturebox.h"
-#include "platform/screen.h"
-#include "platform/syscolors.h"
-#include "platform/textbox.h"
+#include "platform/core/errors.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/display/screen.h"
+#include "platform/input/pointers.h"
+#include "platform/display/syscolors.h"
+#include "platform/controls/textbox.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/handles.h"
@@ -260,7 +261,7 @@ class DesktopTest : public QObject {
     // read once over a window of the test's own.
     std::map<Qt::CursorShape, xserver::Cursor> m_shown;
 
-    xserver::Cursor shown(int mousePointer) const { return m_shown.at(Control::cursorFor(mousePointer).shape()); }
+    xserver::Cursor shown(int mousePointer) const { return m_shown.at(cursorFor(mousePointer).shape()); }
 
 private slots:
     void initTestCase()

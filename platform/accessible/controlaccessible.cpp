@@ -1,0 +1,292 @@
+#include "platform/accessible/controlaccessible.h"
+
+#include "platform/controls/control.h"
+#include "platform/windows/form.h"
+#include "platform/windows/mdiframe.h"
+#include "platform/windows/toolbox.h"
+
+#include <QAccessibleWidget>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace platform {
+
+namespace {
+
+// A selected control that cannot hold the focus has it while its form does:
+// the keyboard acts on it, and the form is not said to have it as well.
+bool focusedForItsForm(const Control *c)
+{
+    return c->isSelected() && c->accessibleNode() == c && c->focusPolicy() == Qt::NoFocus && c->parentWidget()
+           && c->parentWidget()->hasFocus();
+}
+
+// The one node of a control: shown by `node`, which is the control itself
+// or the inner widget that takes its focus, and described by the control.
+// Its parent is the control's form, so that the control's wrapper and its
+// inner widget never both appear.
+class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    ControlAccessible(QWidget *node, Control *control)
+        : QAccessibleWidget(node, control->accessibleRole())
+        , m_control(control)
+    {
+    }
+
+    bool isValid() const override { return QAccessibleWidget::isValid() && m_control; }
+    QAccessible::Role role() const override { return m_control->accessibleRole(); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const Control *c = m_control;
+        switch (t) {
+        case QAccessible::Name:
+            if (!c->accessibleName().isEmpty())
+                return c->accessibleName();
+            return c->isArrayMember() ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
+        case QAccessible::Value:
+            return c->accessibleValue();
+        case QAccessible::Description:
+            return c->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const Control *c = m_control;
+        s.selectable = c->isSelectable();
+        s.selected = c->isSelected();
+        if (widget() == c && focusedForItsForm(c))
+            s.focused = true;
+        return s;
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_control->parentWidget());
+    }
+    // The controls placed on this one, such as a label on a bar; an inner
+    // widget is the control itself and never a child of it.
+    int childCount() const override { return int(childControls().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<Control *> children = childControls();
+        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index)->accessibleNode())
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const QList<Control *> children = childControls();
+        for (int i = 0; child && i < children.size(); ++i) {
+            if (children.at(i)->accessibleNode() == child->object())
+                return i;
+        }
+        return -1;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && m_control->accessibleValueIsText())
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTextInterface: the value, read-only, with no selection.
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString value = m_control->accessibleValue();
+        startOffset = qBound(0, startOffset, int(value.size()));
+        endOffset = endOffset < 0 ? int(value.size()) : qBound(startOffset, endOffset, int(value.size()));
+        return value.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(m_control->accessibleValue().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QList<Control *> childControls() const
+    {
+        if (widget() != m_control)
+            return {};
+        return m_control->findChildren<Control *>(Qt::FindDirectChildrenOnly);
+    }
+
+    QPointer<Control> m_control;
+};
+
+// A form lists its controls, each by its one node, in the order they joined
+// it; its drawing layers are no part of what a screen reader sees.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(Form *form)
+        : QAccessibleWidget(form, QAccessible::Client)
+    {
+    }
+
+    // The form's name goes to its window, which is what screen readers
+    // announce; said twice it would be noise.
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? QString() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        for (int i = 0; s.focused && i < childCount(); ++i) {
+            if (focusedForItsForm(form()->Controls().Item(i)))
+                s.focused = false;
+        }
+        return s;
+    }
+    int childCount() const override { return form()->Controls().Count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return QAccessible::queryAccessibleInterface(form()->Controls().Item(index)->accessibleNode());
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        for (int i = 0; i < childCount(); ++i) {
+            if (form()->Controls().Item(i)->accessibleNode() == child->object())
+                return i;
+        }
+        return -1;
+    }
+
+private:
+    Form *form() const { return static_cast<Form *>(widget()); }
+};
+
+// The child window of a form: named by its caption, or when that is empty
+// by the form's own accessible name; it holds the form alone.
+class FormWindowAccessible : public QAccessibleWidget {
+public:
+    explicit FormWindowAccessible(QMdiSubWindow *window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString caption = subWindow()->windowTitle();
+            if (!caption.isEmpty())
+                return caption;
+            if (QWidget *form = subWindow()->widget())
+                return form->accessibleName();
+            return {};
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return subWindow()->widget() ? 1 : 0; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 && subWindow()->widget() ? QAccessible::queryAccessibleInterface(subWindow()->widget()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && subWindow()->widget() && child->object() == subWindow()->widget() ? 0 : -1;
+    }
+
+private:
+    QMdiSubWindow *subWindow() const { return static_cast<QMdiSubWindow *>(widget()); }
+};
+
+// The frame also holds the context menus that it owns while one is open,
+// so that a screen reader finds an open menu in the tree.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(MdiFrame *frame)
+        : QAccessibleWidget(frame, QAccessible::Window)
+    {
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(openMenus().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index < own)
+            return QAccessibleWidget::child(index);
+        const QList<QMenu *> menus = openMenus();
+        return index - own < menus.size() ? QAccessible::queryAccessibleInterface(menus.at(index - own)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        if (auto *menu = qobject_cast<QMenu *>(child->object())) {
+            const int at = int(openMenus().indexOf(menu));
+            return at < 0 ? -1 : QAccessibleWidget::childCount() + at;
+        }
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QList<QMenu *> openMenus() const
+    {
+        QList<QMenu *> menus;
+        for (QMenu *menu : widget()->findChildren<QMenu *>(Qt::FindDirectChildrenOnly)) {
+            if (menu->isVisible())
+                menus.append(menu);
+        }
+        return menus;
+    }
+};
+
+QAccessibleInterface *platformInterface(const QString &, QObject *object)
+{
+    if (auto *control = qobject_cast<Control *>(object))
+        return new ControlAccessible(control, control);
+    if (auto *form = qobject_cast<Form *>(object))
+        return new FormAccessible(form);
+    if (auto *frame = qobject_cast<MdiFrame *>(object))
+        return new FrameAccessible(frame);
+    if (auto *toolbox = qobject_cast<Toolbox *>(object))
+        return new QAccessibleWidget(toolbox, QAccessible::ToolBar);
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    if (auto *window = qobject_cast<QMdiSubWindow *>(widget)) {
+        if (qobject_cast<Form *>(window->widget()))
+            return new FormWindowAccessible(window);
+        return nullptr;
+    }
+    // The inner widget that takes a control's focus speaks for the control.
+    auto *control = qobject_cast<Control *>(widget->parentWidget());
+    if (control && control->accessibleNode() == widget)
+        return new ControlAccessible(widget, control);
+    return nullptr;
+}
+
+} // namespace
+
+void installControlAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(platformInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace platform

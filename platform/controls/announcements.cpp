@@ -1,0 +1,34 @@
+#include "platform/controls/announcements.h"
+
+#include "platform/controls/control.h"
+
+#include <QAccessible>
+#include <QMenu>
+
+namespace platform {
+
+void announceTextChange(Control *control, const QString &before, const QString &after)
+{
+    if (!QAccessible::isActive() || before == after)
+        return;
+    QAccessibleTextUpdateEvent event(control->accessibleNode(), 0, before, after);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceFocus(Control *control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(control->accessibleNode(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceMenuOpen(QMenu *menu, bool open)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(menu, open ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace platform

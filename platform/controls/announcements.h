@@ -1,0 +1,21 @@
+#pragma once
+
+class QMenu;
+class QString;
+
+namespace platform {
+
+class Control;
+
+// What screen readers hear as it happens. Each posts the accessibility
+// event on the widget concerned, whatever describes that widget to them.
+
+// Tells screen readers that the text a control shows changed.
+void announceTextChange(Control *control, const QString &before, const QString &after);
+// Tells screen readers that the keyboard now acts on a control that cannot
+// hold the focus itself.
+void announceFocus(Control *control);
+// Tells screen readers that a menu of the frame opened or closed.
+void announceMenuOpen(QMenu *menu, bool open);
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/core/errors.h"
+
+#include <QLoggingCategory>
+
+namespace platform {
+
+namespace {
+Q_LOGGING_CATEGORY(unhandled, "oxbeam.unhandled")
+
+UnhandledErrorSink &sink()
+{
+    static UnhandledErrorSink s;
+    return s;
+}
+} // namespace
+
+PlatformError::PlatformError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+void fail(const QString &message)
+{
+    throw PlatformError(message);
+}
+
+void reportUnhandled(const QString &handler, const QString &error)
+{
+    qCWarning(unhandled, "Unhandled error in %s: %s", qUtf8Printable(handler), qUtf8Printable(error));
+    if (sink())
+        sink()(handler, error);
+}
+
+void setUnhandledErrorSink(UnhandledErrorSink s)
+{
+    sink() = std::move(s);
+}
+
+} // namespace platform

@@ -1,0 +1,125 @@
+#include "platform/input/pointercapture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::PointerCapture {
+
+namespace {
+
+class Capture : public QObject {
+public:
+    PointerTarget *target = nullptr;
+    QPointer<QWidget> widget;
+    Qt::MouseButton button = Qt::NoButton;
+    QPointF origin; // global position of the target's local origin at the press
+    bool forwarding = false; // the ending release is on its way through the widget system
+
+    bool eventFilter(QObject *receiver, QEvent *event) override;
+    void end()
+    {
+        target = nullptr;
+        widget.clear();
+        button = Qt::NoButton;
+        qApp->removeEventFilter(this);
+    }
+
+private:
+    void forward(QObject *window, QEvent *event);
+};
+
+Capture &capture()
+{
+    static Capture c;
+    return c;
+}
+
+// The widget system keeps its own record of the pressed widget, which decides
+// where later moves go and when the pointer's shape follows the widget under
+// it; only the release that reaches the window clears it. So the release that
+// ends the capture still goes its way through the window, and the copy that
+// would reach a widget is held back, as the capture delivers it.
+void Capture::forward(QObject *window, QEvent *event)
+{
+    forwarding = true;
+    QCoreApplication::sendEvent(window, event);
+    forwarding = false;
+}
+
+bool Capture::eventFilter(QObject *receiver, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    if (forwarding)
+        return receiver->isWidgetType();
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Moves the widget system makes up itself (after a widget hides, say)
+    // are no pointer movement.
+    if (type == QEvent::MouseMove && !event->spontaneous())
+        return true;
+    if (!widget) {
+        end();
+        return false;
+    }
+    PointerTarget *t = target;
+    const QPointF local = mouse->globalPosition() - origin;
+    if (type == QEvent::MouseMove) {
+        t->capturedMove(mouse->buttons(), mouse->modifiers(), local);
+        return true;
+    }
+    const bool released = type == QEvent::MouseButtonRelease ? mouse->button() == button
+                                                             : !(mouse->buttons() & button);
+    if (!released)
+        return true; // other buttons belong to the captured target's gesture
+    const Qt::MouseButton b = button;
+    const QPointF global = mouse->globalPosition();
+    const Qt::KeyboardModifiers modifiers = mouse->modifiers();
+    const QPointer<QWidget> alive = widget;
+    if (type == QEvent::MouseButtonRelease && receiver->isWindowType())
+        forward(receiver, event);
+    end();
+    if (alive)
+        t->capturedRelease(b, modifiers, local, global);
+    // A press that arrives after a release we never saw starts afresh.
+    return type == QEvent::MouseButtonRelease;
+}
+
+} // namespace
+
+void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, QPointF localPress)
+{
+    Capture &c = capture();
+    if (!c.target)
+        qApp->installEventFilter(&c);
+    c.target = target;
+    c.widget = target->pointerWidget();
+    c.button = button;
+    c.origin = globalPress - localPress;
+}
+
+void handOver(PointerTarget *to)
+{
+    Capture &c = capture();
+    if (!c.target)
+        return;
+    c.target = to;
+    c.widget = to->pointerWidget();
+    c.origin = c.widget->mapToGlobal(QPointF(0, 0));
+}
+
+bool isActive()
+{
+    return capture().target != nullptr && capture().widget;
+}
+
+void release(PointerTarget *target)
+{
+    if (capture().target == target)
+        capture().end();
+}
+
+} // namespace platform::PointerCapture
