@@ -10,6 +10,7 @@ which provides the compositor and the buses."""
 import json
 import os
 import re
+import struct
 import subprocess
 import sys
 import time
@@ -171,7 +172,6 @@ class CursorTheme:
                 self.images[real] = self._read(real)
 
     def _read(self, path):
-        import struct
         data = open(path, "rb").read()
         if data[:4] != b"Xcur":
             return None
