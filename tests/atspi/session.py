@@ -11,6 +11,14 @@ import time
 import dbus
 
 
+# The sizing handles of a document, by the names screen readers hear.
+HANDLES = ["top-left sizing handle", "top sizing handle", "top-right sizing handle", "left sizing handle",
+           "right sizing handle", "bottom-left sizing handle", "bottom sizing handle",
+           "bottom-right sizing handle", "move handle"]
+# The members that come with every document.
+KINDS = {"Button 0": "push button", "Label 0": "label", "Text box 0": "text", "Picture 0": "image"}
+
+
 class Failures:
     def __init__(self):
         self.count = 0
@@ -159,3 +167,31 @@ class Editor:
             if child is not None:
                 lines += self.listing(child, depth + 1)
         return lines
+
+
+def read_tree(ed, check):
+    """The tree of a freshly started editor, checked as a screen reader meets
+    it: the main window, the first document, its controls and handles, the
+    bounds bar and the toolbox, each by name and role."""
+    frame = ed.find("frame", "Oxbeam Content Editor")
+    window = ed.find("frame", "Design document 1")
+    check(window is not None, 'the document is named "Design document 1"')
+    doc = window[0]
+    bar = ed.find("status bar", "Bounds bar")
+    check(bar is not None, 'the top bar is a status bar named "Bounds bar"')
+    readout = ed.find("label", "Bounds of the selection", bar)
+    check(readout is not None and ed.text(readout) == "", "the readout is text, empty at first")
+    check(not [n for n in ed.walk() if n.getRoleName() == "unknown"], "no node of an unknown role")
+    names = [c.name for c in doc]
+    check(len(names) == len(set(names)) and "" not in names, "each control of the document once, by name")
+    for name, role in KINDS.items():
+        node = ed.find(name=name, under=doc)
+        check(node is not None and node.getRoleName() == role and node.childCount == 0,
+              '%s is one %s node' % (name, role))
+    for name in HANDLES:
+        node = ed.find(name=name, under=doc)
+        check(node is not None and node.getRoleName() == "image", '"%s" is an image' % name)
+    toolbox = ed.find("tool bar", "Toolbox", frame)
+    check(toolbox is not None and [c.name for c in toolbox if c.getRoleName() == "push button"]
+          == ["TextBox", "WebBrowser", "Label", "Button", "Picture"], "the toolbox is a tool bar of five items")
+    return frame, window, doc, bar, readout, toolbox

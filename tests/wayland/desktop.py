@@ -16,16 +16,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
-from session import Editor, Failures, start_accessibility_bus  # noqa: E402
+from session import HANDLES, Editor, Failures, read_tree, start_accessibility_bus  # noqa: E402
 
 TWIPS = 15  # per pixel at 96 DPI
 GRID = 8  # pixels between grid dots
 PEN = 2  # pixels: the width of the drag's outline
 SCREEN = (1920, 1080)
-HANDLES = ["top-left sizing handle", "top sizing handle", "top-right sizing handle", "left sizing handle",
-           "right sizing handle", "bottom-left sizing handle", "bottom sizing handle",
-           "bottom-right sizing handle", "move handle"]
-MEMBERS = {"Button 0": "push button", "Label 0": "label", "Text box 0": "text", "Picture 0": "image"}
 # The names a cursor theme gives each shape that the editor shows, as the
 # toolkit looks them up.
 SHAPES = {
@@ -290,24 +286,7 @@ def run(ed, seat, check):
         ed.settle(0.15)
 
     # ---- the tree ----
-    frame = ed.find("frame", "Oxbeam Content Editor")
-    window = ed.find("frame", "Design document 1")
-    check(window is not None, 'the document is named "Design document 1"')
-    doc = window[0]
-    bar = ed.find("status bar", "Bounds bar")
-    check(bar is not None, 'the top bar is a status bar named "Bounds bar"')
-    readout = ed.find("label", "Bounds of the selection", bar)
-    check(readout is not None and ed.text(readout) == "", "the readout is text, empty at first")
-    for name, role in MEMBERS.items():
-        node = ed.find(name=name, under=doc)
-        check(node is not None and node.getRoleName() == role, "%s is a %s" % (name, role))
-    for name in HANDLES:
-        node = ed.find(name=name, under=doc)
-        check(node is not None and node.getRoleName() == "image", '"%s" is an image' % name)
-    toolbox = ed.find("tool bar", "Toolbox", frame)
-    items = [c.name for c in toolbox if c.getRoleName() == "push button"] if toolbox else []
-    check(items == ["TextBox", "WebBrowser", "Label", "Button", "Picture"],
-          "the toolbox is a tool bar of five items: %s" % items)
+    frame, window, doc, bar, readout, toolbox = read_tree(ed, check)
     check(origin != (0, 0) and ed.extents(frame)[:2] == (0, 0),
           "Qt places the main window at 0, 0 of its own, the compositor at %s" % (origin,))
 
