@@ -12,16 +12,11 @@ buses."""
 import re
 import sys
 
-from session import session
+from session import HANDLES, KINDS, read_tree, session
 
 TWIPS = 15  # per pixel at 96 DPI
 GRID = 8 * TWIPS
 GAP = 3  # pixels between a control and its sizing handles
-HANDLES = ["top-left sizing handle", "top sizing handle", "top-right sizing handle", "left sizing handle",
-           "right sizing handle", "bottom-left sizing handle", "bottom sizing handle",
-           "bottom-right sizing handle", "move handle"]
-# The members that come with every document.
-KINDS = {"Button 0": "push button", "Label 0": "label", "Text box 0": "text", "Picture 0": "image"}
 
 
 def bounds(readout):
@@ -55,27 +50,7 @@ def main(program, manager):
 
 
 def run(ed, check):
-    frame = ed.find("frame", "Oxbeam Content Editor")
-    window = ed.find("frame", "Design document 1")
-    check(window is not None, 'the document is named "Design document 1"')
-    doc = window[0]
-    bar = ed.find("status bar", "Bounds bar")
-    check(bar is not None, 'the top bar is a status bar named "Bounds bar"')
-    readout = ed.find("label", "Bounds of the selection", bar)
-    check(readout is not None and ed.text(readout) == "", "the readout is text, empty at first")
-    check(not [n for n in ed.walk() if n.getRoleName() == "unknown"], "no node of an unknown role")
-    names = [c.name for c in doc]
-    check(len(names) == len(set(names)) and "" not in names, "each control of the document once, by name")
-    for name, role in KINDS.items():
-        node = ed.find(name=name, under=doc)
-        check(node is not None and node.getRoleName() == role and node.childCount == 0,
-              '%s is one %s node' % (name, role))
-    for name in HANDLES:
-        node = ed.find(name=name, under=doc)
-        check(node is not None and node.getRoleName() == "image", '"%s" is an image' % name)
-    toolbox = ed.find("tool bar", "Toolbox", frame)
-    check(toolbox is not None and [c.name for c in toolbox if c.getRoleName() == "push button"]
-          == ["TextBox", "WebBrowser", "Label", "Button", "Picture"], "the toolbox is a tool bar of five items")
+    frame, window, doc, bar, readout, toolbox = read_tree(ed, check)
     check(ed.focused() == ["Picture 0"], "the picture box holds the focus at the start")
     check(not selected(ed, doc), "and nothing is selected")
     ed.key("Tab")
