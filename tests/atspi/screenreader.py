@@ -33,13 +33,22 @@ def run(ed, check):
     doc = window[0]
 
     # ---- a placement is announced by the control's name ----
-    ed.key("shift+Tab")
+    # The first Tab selects the focused Picture 0, the next Shift+Tab
+    # leaves it for the toolbox.
+    ed.key("Tab", "shift+Tab")
     for keys, placed in ((["Home", "Down", "Down", "Down", "Return"], "Button 0"), (["Return"], "Button 1")):
         ed.events.clear()
         ed.key(*keys)
         ed.settle(0.3)
         added = named(ed, "object:children-changed:add", placed)
         check(bool(added), "placing %s tells that it came into the document, by its name" % placed)
+    ed.key("ctrl+z")
+    ed.settle(0.3)
+    ed.events.clear()
+    ed.key("ctrl+shift+z")
+    ed.settle(0.3)
+    check(bool(named(ed, "object:children-changed:add", "Button 1")),
+          "a placement redone tells again that Button 1 came into the document")
 
     # ---- a new document: no event for a control that is not shown ----
     ed.events.clear()
