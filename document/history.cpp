@@ -1,6 +1,7 @@
 #include "history.h"
 
 #include "frmDesign.h"
+#include "platform/controls/announcements.h"
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
@@ -144,8 +145,11 @@ void PlaceStep::forth()
 {
     doc()->counterOf(m_member) = m_counterAfter;
     Control *c = m_before ? doc()->controlAt(m_member) : doc()->loadMember(m_member);
-    if (c)
+    if (c) {
         doc()->showPlaced(c, m_after);
+        // A placement done again is heard as the first one was.
+        step([&] { announcePlacement(c); });
+    }
     doc()->showSelection(m_member);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/controls/announcements.h"
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
+#include "platform/input/pointercapture.h"
 #include "pools.h"
 #include "sizer/CControlSizer.h"
 
@@ -49,12 +50,21 @@ void frmDesign::selectByKeyboard(Control *ctl)
     showBounds(ctl);
 }
 
+// With no control selected yet (a new document, whose first control holds
+// the focus without handles), the first Tab or Shift+Tab selects the control
+// that holds the focus, so that focus and selection agree from then on.
+// Otherwise it goes on from the selection, or from the focus once Escape or a
+// deletion took the selection away.
 void frmDesign::tabTo(bool next)
 {
     const QList<Control *> placed = placedControls();
-    Control *current = m_sizer && m_sizer->handlesShown() ? m_sizer->AttachedControl()
-                                                         : Control::owning(QApplication::focusWidget());
+    const bool shown = m_sizer && m_sizer->handlesShown();
+    Control *current = shown ? m_sizer->AttachedControl() : Control::owning(QApplication::focusWidget());
     const qsizetype at = placed.indexOf(current);
+    if (!shown && m_sizer && !m_sizer->AttachedControl() && at >= 0) {
+        selectByKeyboard(current);
+        return;
+    }
     const qsizetype to = at < 0 ? (next ? 0 : placed.size() - 1) : at + (next ? 1 : -1);
     if (to < 0 || to >= placed.size())
         leaveFocus(next);
@@ -73,6 +83,15 @@ bool frmDesign::enterFocus(bool first)
 
 bool frmDesign::previewKey(const QKeyEvent *event)
 {
+    // A button held keeps the keyboard to its gesture: the capture holds
+    // every key but Escape back, and Escape here only forgets a press on a
+    // body that has not become a move yet (a drag's own Escape is the
+    // sizer's, seen before any widget's).
+    if (PointerCapture::isActive()) {
+        if (event->key() == Qt::Key_Escape)
+            m_bodyPress = {};
+        return true;
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && !(modifiers & ~Qt::ShiftModifier))) {
         tabTo(event->key() == Qt::Key_Tab && modifiers == Qt::NoModifier);

@@ -1,5 +1,6 @@
 #include "frmDesign.h"
 
+#include "platform/controls/announcements.h"
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
@@ -53,6 +54,7 @@ void frmDesign::addControl(const QString &ctlType)
     step([&] { m_sizer->AttachControl(ctl); });
     step([&] { bringToFront(must(ctl)); });
     step([&] { must(ctl)->setVisible(true); });
+    step([&] { announcePlacement(must(ctl)); });
     const history::ControlKey placed = keyOf(ctl);
     if (placed.names()) {
         m_history->push(new history::PlaceStep(this, placed, counterBefore, counterOf(placed), selectedBefore,

@@ -8,10 +8,12 @@
 #include "platform/core/members.h"
 #include "platform/display/scale.h"
 #include "platform/display/syscolors.h"
+#include "platform/input/pointercapture.h"
 
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoGroup>
@@ -19,6 +21,14 @@
 #include <QVBoxLayout>
 
 using namespace platform;
+
+namespace {
+
+// The sub-window property that keeps whether a minimised document was
+// maximised before.
+constexpr char maximisedBeforeMinimised[] = "oxbeamMaximisedBeforeMinimised";
+
+} // namespace
 
 mfrmMain::mfrmMain()
     : m_picture1(new PictureBox)
@@ -101,6 +111,14 @@ frmDesign *mfrmMain::openDocument()
     connect(doc, &frmDesign::keyboardMenuWanted, this,
             guarded(QStringLiteral("mnuControl_Popup"), [this, doc](Control *at) { doc->PopupMenu(m_mnuControl, at); }));
     doc->Show();
+    // Whether the document was maximised as it was minimised: the sub-window
+    // forgets it, and a placement brings the document back to it.
+    if (QMdiSubWindow *window = doc->subWindow()) {
+        connect(window, &QMdiSubWindow::windowStateChanged, window, [window](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
+                window->setProperty(maximisedBeforeMinimised, bool(before & Qt::WindowMaximized));
+        });
+    }
     return doc;
 }
 
@@ -179,6 +197,8 @@ void mfrmMain::buildEditMenu()
 
 frmDesign *mfrmMain::historyDocument() const
 {
+    if (commandsHeld())
+        return nullptr;
     QUndoStack *stack = m_histories->activeStack();
     auto *doc = stack ? qobject_cast<frmDesign *>(stack->parent()) : nullptr;
     return doc && !doc->inputHeldByGesture() ? doc : nullptr;
@@ -215,20 +235,35 @@ void mfrmMain::BuildToolbox()
         items.Add(QLatin1String(key), {}, QLatin1String(caption), -1);
 }
 
+// The commands wait for no gesture: while a button is held on a document
+// (a drag running, say) they do nothing, whatever triggered them (a key the
+// capture let through, a screen reader's action), so that the release lands
+// on the control it began on.
+bool mfrmMain::commandsHeld()
+{
+    return PointerCapture::isActive();
+}
+
 void mfrmMain::mnuFileNew_Click()
 {
+    if (commandsHeld())
+        return;
     openDocument();
 }
 
 // With no document open, the commands that act on one have nothing to do.
 void mfrmMain::mnuFileClose_Click()
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         form->Unload();
 }
 
 void mfrmMain::mnuControlDelete_Click()
 {
+    if (commandsHeld())
+        return;
     if (Form *form = ActiveForm())
         callMember(form, "DeleteCtrl");
 }
@@ -252,8 +287,21 @@ void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
         m_lblLocation->setCaption(QString());
 }
 
+// A control placed into a minimised document would not be seen: the
+// document comes back first to the state it had, maximised or normal.
 void mfrmMain::lstToolbox_ItemClick(const Toolbox::Item *item)
 {
-    if (Form *form = ActiveForm())
-        callMember(form, "addControl", {item->Key()});
+    if (commandsHeld())
+        return;
+    Form *form = ActiveForm();
+    if (!form)
+        return;
+    if (QMdiSubWindow *window = form->subWindow(); window && window->isMinimized()) {
+        if (window->property(maximisedBeforeMinimised).toBool())
+            window->showMaximized();
+        else
+            window->showNormal();
+        mdiArea()->setActiveSubWindow(window);
+    }
+    callMember(form, "addControl", {item->Key()});
 }

@@ -29,6 +29,10 @@ public:
     // Creates a design document, connects what it asks of the main window,
     // and shows it.
     frmDesign *openDocument();
+    // Whether the commands of the menus, the toolbox and their shortcuts
+    // are held back: a button is held on a document, and the gesture keeps
+    // the input until it ends. Every command that changes a document asks.
+    static bool commandsHeld();
 
     platform::PictureBox *Picture1() const { return m_picture1; }
     platform::Label *lblLocation() const { return m_lblLocation; }

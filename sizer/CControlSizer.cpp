@@ -13,7 +13,11 @@
 using namespace platform;
 
 CControlSizer::CControlSizer() = default;
-CControlSizer::~CControlSizer() = default;
+// A document closed in the middle of a drag gives its pointer shape back.
+CControlSizer::~CControlSizer()
+{
+    releasePointerShape();
+}
 
 void CControlSizer::bind(handles::Id id, PictureBox *handle)
 {
@@ -22,8 +26,8 @@ void CControlSizer::bind(handles::Id id, PictureBox *handle)
     handle->setAccessibleRole(QAccessible::Graphic);
     // The handles' own handlers let their errors go to the report.
     connect(handle, &Control::MouseDown, this,
-            guarded(handle->handlerName("MouseDown"), [this](int, int, float x, float y) {
-                observed([&] { BeginDragAt(x, y); });
+            guarded(handle->handlerName("MouseDown"), [this, id](int, int, float x, float y) {
+                observed([&] { BeginDragAt(id, x, y); });
             }));
     connect(handle, &Control::MouseMove, this,
             guarded(handle->handlerName("MouseMove"), [this, id](int, int, float x, float y) {

@@ -100,13 +100,18 @@ private:
     void handFocusBack();
     void ConfigureHandle(platform::PictureBox *handle);
     void PaintHandle(platform::PictureBox *handle);
-    void BeginDrag(int32_t x, int32_t y);
+    void BeginDrag(handles::Id pressed, int32_t x, int32_t y);
+    // The pressed handle's pointer shape stays on screen for the whole drag,
+    // though the handle hides: the shape of what lies under the pointer
+    // comes back when the drag ends or is given up.
+    void holdPointerShape(handles::Id pressed);
+    void releasePointerShape();
     void DrawOutline(bool EraseOnly);
     void ApplyOutline();
     void EndDrag();
-    // A drag from a press at `x`, `y` of a handle's pixels, taken to whole
-    // pixels.
-    void BeginDragAt(float x, float y);
+    // A drag of handle `id` from a press at `x`, `y` of its pixels, taken to
+    // whole pixels.
+    void BeginDragAt(handles::Id id, float x, float y);
     void handleMouseMove(handles::Id id, float x, float y);
     // The move handle's move: the whole box after the pointer.
     void moveBox(float x, float y);
@@ -147,6 +152,8 @@ private:
         ControlBounds before;
     };
     std::optional<Applied> m_applied;
+    // The pointer shape of the drag is the application's override.
+    bool m_pointerShapeHeld = false;
     std::array<QPointer<platform::PictureBox>, handles::Count> m_handles;
 };
 

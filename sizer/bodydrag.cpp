@@ -15,7 +15,7 @@ void CControlSizer::BeginMove(QPointF press, QPointF pointer)
     const QPointF at = press - origin;
     const QPointF now = pointer - origin;
     observed([&] {
-        BeginDragAt(float(at.x()), float(at.y()));
+        BeginDragAt(handles::pM, float(at.x()), float(at.y()));
         moveBox(float(now.x()), float(now.y()));
     });
 }

@@ -2,6 +2,7 @@
 
 #include "bounds.h"
 #include "geometry.h"
+#include "platform/controls/picturebox.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
@@ -40,10 +41,26 @@ void CControlSizer::drawBox(const EdgeRect &box)
     must(m_boundForm)->Line(float(box.Left), float(box.Top), float(box.Right), float(box.Bottom), outlineColour, true);
 }
 
-void CControlSizer::BeginDrag(int32_t x, int32_t y)
+void CControlSizer::holdPointerShape(handles::Id pressed)
+{
+    const PictureBox *h = m_handles[pressed];
+    if (!h || m_pointerShapeHeld)
+        return;
+    QGuiApplication::setOverrideCursor(h->cursor());
+    m_pointerShapeHeld = true;
+}
+
+void CControlSizer::releasePointerShape()
+{
+    if (std::exchange(m_pointerShapeHeld, false))
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CControlSizer::BeginDrag(handles::Id pressed, int32_t x, int32_t y)
 {
     // Escape gives the drag up wherever the keyboard focus is.
     qApp->installEventFilter(this);
+    holdPointerShape(pressed);
     m_dragCancelled = false;
     m_applied.reset();
     HideHandles();
@@ -91,6 +108,7 @@ void CControlSizer::ApplyOutline()
 void CControlSizer::EndDrag()
 {
     qApp->removeEventFilter(this);
+    releasePointerShape();
     if (std::exchange(m_dragCancelled, false))
         return;
     DrawOutline(true);
@@ -112,6 +130,7 @@ void CControlSizer::CancelDrag()
 {
     if (!m_dragging)
         return;
+    releasePointerShape();
     DrawOutline(true);
     m_dragging = false;
     m_dragCancelled = true;
@@ -128,11 +147,11 @@ bool CControlSizer::eventFilter(QObject *, QEvent *event)
     return true;
 }
 
-void CControlSizer::BeginDragAt(float x, float y)
+void CControlSizer::BeginDragAt(handles::Id id, float x, float y)
 {
     const int32_t py = toInt32(y);
     const int32_t px = toInt32(x);
-    BeginDrag(px, py);
+    BeginDrag(id, px, py);
 }
 
 float CControlSizer::formLength(Qt::Orientation axis, float pixels) const

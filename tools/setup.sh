@@ -8,13 +8,17 @@
 # packages. With no purpose at all it installs what every purpose needs.
 set -euo pipefail
 
-# The desktop checks and the benchmarks build with everything else, so a
-# build needs the X input, pointer and damage extensions' libraries.
+# The desktop checks, the Wayland run's virtual seat and the benchmarks
+# build with everything else, so a build needs the X input, pointer and
+# damage extensions' libraries and the Wayland client and keymap libraries.
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev)
+  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev pkg-config)
 run=("${build[@]}" fonts-dejavu-core)
 test=("${run[@]}" xvfb xauth openbox)
 atspi=("${test[@]}" dbus at-spi2-core python3-pyatspi python3-dbus)
+# The Wayland run: a headless compositor, screenshots, Qt's Wayland plugin,
+# the keymaps, and the cursor theme whose shapes the run reads back.
+wayland=("${atspi[@]}" sway grim qt6-wayland xkb-data adwaita-icon-theme)
 package=("${build[@]}" dpkg-dev file lintian desktop-file-utils appstream)
 package_test=("${package[@]}" xvfb xauth mmdebstrap x11-utils xdotool)
 bench=("${test[@]}" xdotool valgrind x11-utils bsdextrautils)
@@ -27,6 +31,7 @@ for word in "$@"; do
     run) packages+=("${run[@]}") ;;
     test) packages+=("${test[@]}") ;;
     atspi) packages+=("${atspi[@]}") ;;
+    wayland) packages+=("${wayland[@]}") ;;
     package) packages+=("${package[@]}") ;;
     package-test) packages+=("${package_test[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
@@ -34,7 +39,7 @@ for word in "$@"; do
   esac
   purposes=$((purposes + 1))
 done
-[ "$purposes" -eq 0 ] && packages+=("${atspi[@]}" "${package_test[@]}" "${bench[@]}")
+[ "$purposes" -eq 0 ] && packages+=("${wayland[@]}" "${package_test[@]}" "${bench[@]}")
 
 missing=()
 for p in $(printf '%s\n' "${packages[@]}" | sort -u); do

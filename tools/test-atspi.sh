@@ -2,10 +2,11 @@
 # The editor as a keyboard-only user with a screen reader meets it: on its
 # own virtual display (1920 x 1080, 96 DPI; under openbox, then bare) with
 # a private session bus and accessibility bus, driven by keys through XTEST
-# and read back through AT-SPI (tests/atspi/). Both runs go to the end and
-# each is reported; either failing fails the script. With OXBEAM_BUILT (as
-# CTest runs it, label atspi) it runs the editor of that build directory and
-# builds nothing.
+# and read back through AT-SPI (tests/atspi/). Every run goes to the end and
+# is reported; any failing fails the script. With OXBEAM_BUILT (as CTest
+# runs it, label atspi) it runs the editor of that build directory and
+# builds nothing. Arguments name the scripts to run (keyboard,
+# screenreader); without any, both run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
@@ -33,14 +34,18 @@ export NO_AT_BRIDGE=0 PYTHONDONTWRITEBYTECODE=1
 
 # Under openbox, then bare; each run on a session and accessibility bus of its own.
 status=0 verdicts=()
-for manager in openbox none; do
-  if dbus-run-session -- /usr/bin/python3 tests/atspi/keyboard.py "$editor" "$manager" \
-    2> >(grep -v "fd limit" >&2); then
-    verdicts+=("ok   screen reader, window manager: $manager")
-  else
-    verdicts+=("FAIL screen reader, window manager: $manager")
-    status=1
-  fi
+scripts=("$@")
+[ ${#scripts[@]} -eq 0 ] && scripts=(keyboard screenreader)
+for script in "${scripts[@]}"; do
+  for manager in openbox none; do
+    if dbus-run-session -- /usr/bin/python3 "tests/atspi/$script.py" "$editor" "$manager" \
+      2> >(grep -v "fd limit" >&2); then
+      verdicts+=("ok   $script, window manager: $manager")
+    else
+      verdicts+=("FAIL $script, window manager: $manager")
+      status=1
+    fi
+  done
 done
 printf '%s\n' "${verdicts[@]}"
 exit $status

@@ -6,6 +6,7 @@
 #include "platform/windows/toolbox.h"
 
 #include <QAccessibleWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -19,6 +20,35 @@ bool focusedForItsForm(const Control *c)
 {
     return c->isSelected() && c->accessibleNode() == c && c->focusPolicy() == Qt::NoFocus && c->parentWidget()
            && c->parentWidget()->hasFocus();
+}
+
+// The topmost of an interface's children that shows at a point, by the
+// stacking of their widgets among their siblings: Qt's own search takes the
+// first child in the order of the tree, which is not the order on screen.
+QAccessibleInterface *shownChildAt(const QAccessibleInterface *parent, int x, int y)
+{
+    QAccessibleInterface *found = nullptr;
+    qsizetype foundAt = -1;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface *child = parent->child(i);
+        if (!child || !child->isValid() || !child->rect().contains(x, y))
+            continue;
+        auto *widget = qobject_cast<QWidget *>(child->object());
+        if (!widget)
+            return child;
+        if (!widget->isVisible())
+            continue;
+        // A control's node may be its inner widget: the control stacks.
+        const QWidget *stacked = widget;
+        if (auto *control = qobject_cast<Control *>(widget->parentWidget()); control && control->accessibleNode() == widget)
+            stacked = control;
+        const qsizetype at = stacked->parentWidget() ? stacked->parentWidget()->children().indexOf(stacked) : 0;
+        if (!found || at > foundAt) {
+            found = child;
+            foundAt = at;
+        }
+    }
+    return found;
 }
 
 // The one node of a control: shown by `node`, which is the control itself
@@ -173,6 +203,8 @@ public:
         return -1;
     }
 
+    QAccessibleInterface *childAt(int x, int y) const override { return shownChildAt(this, x, y); }
+
 private:
     Form *form() const { return static_cast<Form *>(widget()); }
 };
@@ -198,18 +230,35 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return subWindow()->widget() ? 1 : 0; }
+    // The form, and the window menu while it is open.
+    int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
     {
-        return index == 0 && subWindow()->widget() ? QAccessible::queryAccessibleInterface(subWindow()->widget()) : nullptr;
+        const QList<QWidget *> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all.at(index)) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        return child && subWindow()->widget() && child->object() == subWindow()->widget() ? 0 : -1;
+        return child ? int(children().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QWidget *form = subWindow()->widget();
+        QAccessibleInterface *inside = form ? QAccessible::queryAccessibleInterface(const_cast<QWidget *>(form)) : nullptr;
+        return inside && inside->rect().contains(x, y) ? inside : nullptr;
     }
 
 private:
     QMdiSubWindow *subWindow() const { return static_cast<QMdiSubWindow *>(widget()); }
+    QList<QWidget *> children() const
+    {
+        QList<QWidget *> all;
+        if (QWidget *form = subWindow()->widget())
+            all.append(form);
+        if (QMenu *menu = subWindow()->systemMenu(); menu && menu->isVisible())
+            all.append(menu);
+        return all;
+    }
 };
 
 // The frame also holds the context menus that it owns while one is open,
@@ -253,6 +302,31 @@ private:
     }
 };
 
+// The workspace lists its documents' windows as Qt's own description of it
+// does, and finds the one in front at a point.
+class WorkspaceAccessible : public QAccessibleWidget {
+public:
+    explicit WorkspaceAccessible(QMdiArea *area)
+        : QAccessibleWidget(area, QAccessible::LayeredPane)
+    {
+    }
+
+    int childCount() const override { return int(area()->subWindowList().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QMdiSubWindow *> windows = area()->subWindowList();
+        return index >= 0 && index < windows.size() ? QAccessible::queryAccessibleInterface(windows.at(index)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child ? int(area()->subWindowList().indexOf(qobject_cast<QMdiSubWindow *>(child->object()))) : -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override { return shownChildAt(this, x, y); }
+
+private:
+    QMdiArea *area() const { return static_cast<QMdiArea *>(widget()); }
+};
+
 QAccessibleInterface *platformInterface(const QString &, QObject *object)
 {
     if (auto *control = qobject_cast<Control *>(object))
@@ -261,6 +335,8 @@ QAccessibleInterface *platformInterface(const QString &, QObject *object)
         return new FormAccessible(form);
     if (auto *frame = qobject_cast<MdiFrame *>(object))
         return new FrameAccessible(frame);
+    if (auto *area = qobject_cast<QMdiArea *>(object))
+        return new WorkspaceAccessible(area);
     if (auto *toolbox = qobject_cast<Toolbox *>(object))
         return new QAccessibleWidget(toolbox, QAccessible::ToolBar);
     auto *widget = qobject_cast<QWidget *>(object);
@@ -280,10 +356,47 @@ QAccessibleInterface *platformInterface(const QString &, QObject *object)
 
 } // namespace
 
+namespace {
+
+QAccessible::UpdateHandler earlierHandler = nullptr;
+
+// The control that an accessibility event concerns, if any.
+const Control *controlOf(QObject *object)
+{
+    if (auto *control = qobject_cast<Control *>(object))
+        return control;
+    auto *widget = qobject_cast<QWidget *>(object);
+    auto *control = widget ? qobject_cast<Control *>(widget->parentWidget()) : nullptr;
+    return control && control->accessibleNode() == widget ? control : nullptr;
+}
+
+// A control that is not shown says nothing to screen readers (Qt gives the
+// focus to hidden widgets of a form being set up, and tells of it), except
+// that it goes.
+void shownControlsOnly(QAccessibleEvent *event)
+{
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::ObjectHide && type != QAccessible::ObjectDestroyed) {
+        if (const Control *control = controlOf(event->object()); control && !control->isVisible())
+            return;
+    }
+    if (earlierHandler) {
+        earlierHandler(event);
+        return;
+    }
+    // Qt hands the event to the platform only while no handler is set.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(shownControlsOnly);
+}
+
+} // namespace
+
 void installControlAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(platformInterface);
+        earlierHandler = QAccessible::installUpdateHandler(shownControlsOnly);
         return true;
     }();
     Q_UNUSED(installed);

@@ -23,6 +23,14 @@ void announceFocus(Control *control)
     QAccessible::updateAccessibility(&event);
 }
 
+void announcePlacement(Control *control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(control->accessibleNode(), QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&event);
+}
+
 void announceMenuOpen(QMenu *menu, bool open)
 {
     if (!QAccessible::isActive())

@@ -15,7 +15,11 @@ void announceTextChange(Control *control, const QString &before, const QString &
 // Tells screen readers that the keyboard now acts on a control that cannot
 // hold the focus itself.
 void announceFocus(Control *control);
-// Tells screen readers that a menu of the frame opened or closed.
+// Tells screen readers that a control was placed on its form: it comes in,
+// by its name, as a new child of the form.
+void announcePlacement(Control *control);
+// Tells screen readers that a menu of the frame, or a form window's own
+// menu, opened or closed.
 void announceMenuOpen(QMenu *menu, bool open);
 
 } // namespace platform

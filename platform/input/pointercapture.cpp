@@ -1,6 +1,7 @@
 #include "platform/input/pointercapture.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +19,7 @@ public:
     bool forwarding = false; // the ending release is on its way through the widget system
 
     bool eventFilter(QObject *receiver, QEvent *event) override;
+    bool holdsBack(QEvent *event) const;
     void end()
     {
         target = nullptr;
@@ -48,9 +50,27 @@ void Capture::forward(QObject *window, QEvent *event)
     forwarding = false;
 }
 
+// While a button is held, no key and no wheel turn reaches a widget: they
+// would act on something other than what the gesture began on. Escape goes
+// on, as it gives a drag up. Releases go on too, so that no widget is left
+// with a key that it saw go down and never come up. A shortcut is overridden
+// by accepting its override event, after which its key press is held back
+// here as any other.
+bool Capture::holdsBack(QEvent *event) const
+{
+    if (!widget)
+        return false;
+    if (event->type() != QEvent::Wheel && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        return false;
+    event->accept();
+    return true;
+}
+
 bool Capture::eventFilter(QObject *receiver, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::ShortcutOverride || type == QEvent::Wheel)
+        return holdsBack(event);
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonPress
         && type != QEvent::MouseButtonDblClick)
         return false;

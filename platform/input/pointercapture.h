@@ -29,6 +29,10 @@ void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, Q
 // The gesture goes on for another target, which takes every later move and
 // the release, relative to where its widget lies now.
 void handOver(PointerTarget *to);
+// Whether a gesture holds the input: a button went down on a captured target
+// and has not come up. While it does, keys other than Escape and wheel turns
+// reach no widget, and commands that change a document do nothing: the
+// gesture keeps the input until it ends.
 bool isActive();
 // Ends the capture without delivering anything, for a target that goes away.
 void release(PointerTarget *target);

@@ -2,7 +2,11 @@
 
 #include "platform/painting/paintbands.h"
 
+#include <QApplication>
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -13,6 +17,10 @@ namespace {
 // The one layer whose picture is kept between drags: a picture is as large
 // as its form, so only the form dragged last keeps one.
 InvertLayer *keeper = nullptr;
+
+// Up to so many widgets below, two per control and nine handles, a release
+// shows all of them afresh.
+constexpr qsizetype fewWidgets = 64;
 
 // Adds `more` to `region`, which only ever needs to cover enough: past a
 // few dozen rects its bounding rect stands for it, so that adding stays cheap
@@ -26,6 +34,28 @@ void cover(QRegion &region, const QRegion &more)
 }
 
 } // namespace
+
+// Every widget's events pass here while the layer keeps a picture; only
+// those of the form's widgets below the layer are noted.
+class InvertLayer::Watch : public QObject {
+public:
+    explicit Watch(InvertLayer *layer)
+        : QObject(layer)
+        , m_layer(layer)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        m_layer->noteBelow(watched, event);
+        return false;
+    }
+
+private:
+    InvertLayer *m_layer;
+};
 
 InvertLayer::InvertLayer(QWidget *form)
     : QWidget(form)
@@ -53,6 +83,8 @@ bool InvertLayer::eventFilter(QObject *watched, QEvent *event)
 
 InvertLayer::~InvertLayer()
 {
+    // Gone before the members it writes to, as the widget's children go.
+    delete m_watch;
     if (keeper == this)
         keeper = nullptr;
 }
@@ -90,11 +122,100 @@ void InvertLayer::dropPicture()
 {
     m_below = QImage();
     m_stale = QRegion();
+    delete m_watch;
+    m_watch = nullptr;
+}
+
+// The widget below with the focus: its look also follows the window's state
+// (whether the focus came by the keyboard, whether the window is active),
+// which changes with no event to it.
+QRegion InvertLayer::focusBelow() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus == this || focus == parentWidget() || !parentWidget()->isAncestorOf(focus))
+        return {};
+    return QRect(focus->mapTo(parentWidget(), QPoint(0, 0)), focus->size()) & rect();
+}
+
+// A look can also change with no event to its widget and its repaint be
+// dropped all the same (a push button's focus frame follows how its window
+// last took the focus): where only a few widgets lie below, all of them are
+// shown afresh at the release, which costs little there.
+QRegion InvertLayer::fewBelow() const
+{
+    const QObjectList &siblings = parentWidget()->children();
+    const qsizetype below = siblings.indexOf(this);
+    if (below > fewWidgets)
+        return {};
+    QRegion all;
+    for (qsizetype i = 0; i < below; ++i) {
+        if (siblings[i]->isWidgetType() && static_cast<QWidget *>(siblings[i])->isVisible())
+            all += static_cast<QWidget *>(siblings[i])->geometry();
+    }
+    return all & rect();
+}
+
+// A widget that painted itself is right on the screen, only the picture is
+// out of date there; one whose look changed may have had its repaint
+// dropped under this layer and is shown afresh at the release.
+void InvertLayer::noteBelow(QObject *watched, QEvent *event)
+{
+    bool painted = false;
+    switch (event->type()) {
+    case QEvent::Paint:
+        // Only an opaque widget is painted without this layer being painted
+        // over it.
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->testAttribute(Qt::WA_OpaquePaintEvent))
+            return;
+        painted = true;
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::EnabledChange:
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ReadOnlyChange:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Timer:
+        break;
+    default:
+        return;
+    }
+    // Taking the picture paints and settles the widgets it renders.
+    if (m_capturing || !watched->isWidgetType() || watched == this)
+        return;
+    auto *widget = static_cast<QWidget *>(watched);
+    QWidget *form = parentWidget();
+    if (widget == form || !form->isAncestorOf(widget))
+        return;
+    const QPoint origin = widget->mapTo(form, QPoint(0, 0));
+    QRegion where = QRect(origin, widget->size());
+    if (event->type() == QEvent::Move)
+        where += QRect(origin - widget->pos() + static_cast<QMoveEvent *>(event)->oldPos(), widget->size());
+    else if (event->type() == QEvent::Resize)
+        where += QRect(origin, static_cast<QResizeEvent *>(event)->oldSize());
+    where &= rect();
+    if (where.isEmpty())
+        return;
+    cover(m_stale, where);
+    if (!painted)
+        cover(m_changed, where);
 }
 
 // A picture kept from an earlier drag is renewed where something was
-// painted below since; what lies under widgets stacked above this layer
-// never reaches its paints, so that is renewed too.
+// painted below since or changed its look; what lies under widgets stacked
+// above this layer never reaches its paints, so that is renewed too.
 void InvertLayer::holdBelow()
 {
     if (keeper && keeper != this)
@@ -102,9 +223,10 @@ void InvertLayer::holdBelow()
     keeper = this;
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    cover(m_changed, focusBelow());
     QRegion renew = rect();
     if (!m_below.isNull() && m_below.size() == pixels && m_below.devicePixelRatio() == ratio) {
-        renew = m_stale;
+        renew = m_stale + m_changed;
         const QObjectList &siblings = parentWidget()->children();
         for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
             if (siblings[i]->isWidgetType())
@@ -117,6 +239,8 @@ void InvertLayer::holdBelow()
     }
     m_stale = QRegion();
     m_holding = true;
+    if (!m_watch)
+        m_watch = new Watch(this);
     if (!renew.isEmpty()) {
         // Rendering a shown widget turns its updates off and on again on the
         // way, which marks it and every widget in it to be painted again;
@@ -132,6 +256,11 @@ void InvertLayer::holdBelow()
         form->setAttribute(Qt::WA_UpdatesDisabled, updatesWereOff);
     }
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // The repaints that the changed widgets asked for may come only now,
+    // and Qt drops them under an opaque layer: the renewed picture is shown
+    // there instead.
+    if (!m_changed.isEmpty())
+        update(m_changed);
 }
 
 // What lies below may have changed while it was covered; what was shown
@@ -144,9 +273,11 @@ void InvertLayer::releaseBelow()
         return;
     m_holding = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
-    update(m_shown);
-    cover(m_stale, m_shown);
+    const QRegion afresh = m_shown + m_changed + focusBelow() + fewBelow();
+    update(afresh);
+    cover(m_stale, afresh);
     m_shown = QRegion();
+    m_changed = QRegion();
 }
 
 // Taking the picture delivers the form's pending resizes, this layer's too;

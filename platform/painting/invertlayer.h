@@ -16,7 +16,15 @@ namespace platform {
 // outline alone and not every control under it, however many there are.
 // When the last pixel goes, only what was shown from the picture is painted
 // afresh; the picture is kept, renewed at the next drag only where something
-// was painted below in between.
+// was painted below in between or where a widget below changed its look.
+//
+// While the layer paints opaquely, Qt drops the repaints that widgets below
+// ask for themselves (a text box losing the focus, a label's new caption),
+// and a widget painted alone never reaches this layer's paints: what changed
+// below is therefore learnt from the widgets' own events (while a picture is
+// kept), and the widgets whose look changed, the one with the focus, and on
+// a form of few widgets all of them, are shown afresh as the picture is
+// released.
 class InvertLayer : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +44,10 @@ private:
     void releaseBelow();
     void dropPicture();
     void showFlipped();
+    void noteBelow(QObject *watched, QEvent *event);
+    QRegion focusBelow() const;
+    QRegion fewBelow() const;
+    class Watch;
 
     QRegion m_inverted;
     QImage m_below;
@@ -43,6 +55,8 @@ private:
     QRegion m_requested; // changed by this layer since its last paint
     QRegion m_shown; // painted from the picture while it is held, where below may have changed
     QRegion m_stale; // painted below since the kept picture was renewed
+    QRegion m_changed; // where a widget below changed its look since the last release
+    Watch *m_watch = nullptr; // the widgets' events, while a picture is kept
     bool m_holding = false;
     bool m_capturing = false;
     bool m_releaseQueued = false;

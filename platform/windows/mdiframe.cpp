@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/display/scale.h"
+#include "platform/input/pointercapture.h"
 #include "platform/windows/loadedwindows.h"
 
 #include <QAction>
@@ -109,9 +110,19 @@ void MdiFrame::Show()
         windowHandle()->installEventFilter(this);
 }
 
+// The frame's own menus and the window menus of the forms' child windows:
+// screen readers hear them open and close.
+bool MdiFrame::isOwnMenu(const QMenu *menu) const
+{
+    if (menu->parent() == this)
+        return true;
+    auto *window = qobject_cast<QMdiSubWindow *>(menu->parent());
+    return window && window->mdiArea() == m_area && window->systemMenu() == menu;
+}
+
 bool MdiFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    if (auto *menu = qobject_cast<QMenu *>(watched); menu && menu->parent() == this) {
+    if (auto *menu = qobject_cast<QMenu *>(watched); menu && isOwnMenu(menu)) {
         if (event->type() == QEvent::Show)
             announceMenuOpen(menu, true);
         else if (event->type() == QEvent::Hide)
@@ -161,6 +172,7 @@ QMdiSubWindow *MdiFrame::host(Form *form)
             if (i < icons.size())
                 actions[i]->setIcon(icons[i]);
         }
+        menu->installEventFilter(this);
     }
     return window;
 }
@@ -176,7 +188,7 @@ QPoint MdiFrame::placeNew(QMdiSubWindow *window)
     if (othersOpen && m_lastPlace) {
         const int step = window->contentsMargins().top();
         const QPoint next = *m_lastPlace + QPoint(step, step);
-        if (m_area->viewport()->rect().contains(QRect(next, window->size())))
+        if (m_area->viewport()->rect().contains(next))
             place = next;
     }
     m_lastPlace = place;
@@ -190,6 +202,8 @@ void MdiFrame::activate(QMdiSubWindow *window)
 
 void MdiFrame::reachMenuBar()
 {
+    if (PointerCapture::isActive())
+        return; // a menu would take the input from the gesture that holds it
     for (QAction *menu : menuBar()->actions()) {
         if (menu->isVisible() && menu->isEnabled()) {
             menuBar()->setActiveAction(menu);

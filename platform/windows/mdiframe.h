@@ -7,6 +7,7 @@
 #include <optional>
 
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 
 namespace platform {
@@ -52,8 +53,9 @@ public:
     void activate(QMdiSubWindow *window) override;
     // Down-right of the child window placed before it by the height of its
     // title bar, so that every title bar stays in view; back at the
-    // workspace's top-left when it would leave the workspace, and when no
-    // other child window is open.
+    // workspace's top-left when its top-left corner would leave the
+    // workspace (a workspace smaller than a window still cascades), and when
+    // no other child window is open.
     QPoint placeNew(QMdiSubWindow *window) override;
 
 signals:
@@ -63,6 +65,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool isOwnMenu(const QMenu *menu) const;
     // Tab past the last place outside the documents enters the active one.
     bool focusNextPrevChild(bool next) override;
 

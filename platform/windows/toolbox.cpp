@@ -80,7 +80,9 @@ Toolbox::Item *Toolbox::Items::Add(const QVariant &key, const QVariant &, const 
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // The keyboard reaches the items, a click leaves the focus where it is.
-    button->setFocusPolicy(Qt::TabFocus);
+    // The toolbox is one Tab stop, as a tool bar is: the item that the
+    // arrows reached last; the first one until then.
+    button->setFocusPolicy(owner->allItems().empty() ? Qt::TabFocus : Qt::NoFocus);
     button->setAccessibleName(caption);
     button->installEventFilter(owner);
     item->m_button = button;
@@ -132,6 +134,8 @@ bool Toolbox::eventFilter(QObject *watched, QEvent *event)
     default:
         return false; // Space clicks the item as it does any button
     }
+    for (const Item *item : items)
+        item->button()->setFocusPolicy(item == items[size_t(to)] ? Qt::TabFocus : Qt::NoFocus);
     items[size_t(to)]->button()->setFocus(Qt::OtherFocusReason);
     return true;
 }

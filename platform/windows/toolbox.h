@@ -92,8 +92,9 @@ signals:
     void ItemClick(const Toolbox::Item *item);
 
 protected:
-    // The arrow keys, Home and End move among the items; Enter and Space
-    // click the item with the focus.
+    // The arrow keys, Home and End move among the items, and the one they
+    // reach becomes the toolbox's one Tab stop; Enter and Space click the
+    // item with the focus.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -10,20 +10,13 @@ AT-SPI. Run by tools/test-atspi.sh, which provides the display and the
 buses."""
 
 import re
-import subprocess
 import sys
-import time
 
-from session import Editor, Failures, start_accessibility_bus
+from session import HANDLES, KINDS, read_tree, session
 
 TWIPS = 15  # per pixel at 96 DPI
 GRID = 8 * TWIPS
 GAP = 3  # pixels between a control and its sizing handles
-HANDLES = ["top-left sizing handle", "top sizing handle", "top-right sizing handle", "left sizing handle",
-           "right sizing handle", "bottom-left sizing handle", "bottom sizing handle",
-           "bottom-right sizing handle", "move handle"]
-# The members that come with every document.
-KINDS = {"Button 0": "push button", "Label 0": "label", "Text box 0": "text", "Picture 0": "image"}
 
 
 def bounds(readout):
@@ -53,59 +46,20 @@ def selected(ed, doc):
 
 
 def main(program, manager):
-    failures = Failures()
-    check = failures.check
-    launcher = start_accessibility_bus()
-    wm = None
-    if manager == "openbox":
-        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-    ed = Editor(program)
-    if wm is None:
-        # With no window manager to give it, the keyboard goes to the
-        # editor's window as xdotool hands it over.
-        subprocess.run(["xdotool", "search", "--sync", "--name", "^Oxbeam Content Editor$", "windowfocus", "--sync"],
-                       check=True, stdout=subprocess.DEVNULL)
-        ed.pump(0.5)
-    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
-    try:
-        run(ed, check)
-    finally:
-        ed.close()
-        if wm:
-            wm.terminate()
-        launcher.terminate()
-    print("%d failed" % failures.count if failures.count else "all passed")
-    return 1 if failures.count else 0
+    return session(program, manager, run)
 
 
 def run(ed, check):
-    frame = ed.find("frame", "Oxbeam Content Editor")
-    window = ed.find("frame", "Design document 1")
-    check(window is not None, 'the document is named "Design document 1"')
-    doc = window[0]
-    bar = ed.find("status bar", "Bounds bar")
-    check(bar is not None, 'the top bar is a status bar named "Bounds bar"')
-    readout = ed.find("label", "Bounds of the selection", bar)
-    check(readout is not None and ed.text(readout) == "", "the readout is text, empty at first")
-    check(not [n for n in ed.walk() if n.getRoleName() == "unknown"], "no node of an unknown role")
-    names = [c.name for c in doc]
-    check(len(names) == len(set(names)) and "" not in names, "each control of the document once, by name")
-    for name, role in KINDS.items():
-        node = ed.find(name=name, under=doc)
-        check(node is not None and node.getRoleName() == role and node.childCount == 0,
-              '%s is one %s node' % (name, role))
-    for name in HANDLES:
-        node = ed.find(name=name, under=doc)
-        check(node is not None and node.getRoleName() == "image", '"%s" is an image' % name)
-    toolbox = ed.find("tool bar", "Toolbox", frame)
-    check(toolbox is not None and [c.name for c in toolbox if c.getRoleName() == "push button"]
-          == ["TextBox", "WebBrowser", "Label", "Button", "Picture"], "the toolbox is a tool bar of five items")
+    frame, window, doc, bar, readout, toolbox = read_tree(ed, check)
     check(ed.focused() == ["Picture 0"], "the picture box holds the focus at the start")
+    check(not selected(ed, doc), "and nothing is selected")
+    ed.key("Tab")
+    check(selected(ed, doc) == ["Picture 0"] and ed.focused() == ["Picture 0"],
+          "the first Tab selects the picture box that holds the focus: %s, %s" % (selected(ed, doc), ed.focused()))
 
     # ---- placing from the toolbox ----
     ed.key("shift+Tab")
-    check(ed.focused() == ["Picture"], "Shift+Tab leaves the document for the toolbox's last item")
+    check(ed.focused() == ["TextBox"], "Shift+Tab leaves the document for the toolbox, at its first item")
     for keys, item, placed in ((["Home", "Return"], "TextBox", "Text box 0"),
                                (["Down", "Return"], "WebBrowser", None),
                                (["Down", "space"], "Label", "Label 0"),
@@ -147,15 +101,14 @@ def run(ed, check):
         check(ed.heard("focus:", name) and [e for e in ed.heard("object:state-changed:selected", name) if e[2] == 1],
               "%s is announced as focused and selected" % name)
         ed.key("Tab")
-    check(ed.focused() == ["TextBox"], "Tab past the last control leaves for the toolbox")
-    for _ in range(5):
-        ed.key("Tab")
-    check(ed.focused() == ["Button 0"], "Tab through the toolbox comes back to the first control")
+    check(ed.focused() == ["Picture"], "Tab past the last control leaves for the toolbox, at the item the arrows reached")
+    check(len([c for c in toolbox if "focusable" in ed.states(c)]) == 1, "the toolbox is one Tab stop")
+    ed.key("Tab")
+    check(ed.focused() == ["Button 0"], "one Tab through the toolbox comes back to the first control")
     ed.key("shift+Tab")
     check(ed.focused() == ["Picture"], "Shift+Tab from the first control leaves for the toolbox")
-    for _ in range(4):
-        ed.key("shift+Tab")
-    check(ed.focused() == ["TextBox"], "Shift+Tab goes back through the toolbox")
+    ed.key("Home")
+    check(ed.focused() == ["TextBox"], "the arrows, Home and End move inside the toolbox")
     for name in ("Button 1", "Picture 0", "Text box 0", "Label 0", "Button 0"):
         ed.key("shift+Tab")
         check(selected(ed, doc) == [name] and ed.focused() == [name],

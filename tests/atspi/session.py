@@ -1,6 +1,7 @@
 """The editor on the display that DISPLAY names, on a private session bus,
 with its own accessibility bus and a window manager, read as a screen reader
-reads it: through AT-SPI. Keys and the pointer go through XTEST (xdotool)."""
+reads it: through AT-SPI. On X, keys and the pointer go through XTEST
+(xdotool); tests/wayland/ drives it on Wayland with a seat of its own."""
 
 import os
 import subprocess
@@ -8,6 +9,14 @@ import sys
 import time
 
 import dbus
+
+
+# The sizing handles of a document, by the names screen readers hear.
+HANDLES = ["top-left sizing handle", "top sizing handle", "top-right sizing handle", "left sizing handle",
+           "right sizing handle", "bottom-left sizing handle", "bottom sizing handle",
+           "bottom-right sizing handle", "move handle"]
+# The members that come with every document.
+KINDS = {"Button 0": "push button", "Label 0": "label", "Text box 0": "text", "Picture 0": "image"}
 
 
 class Failures:
@@ -36,8 +45,37 @@ def start_accessibility_bus():
     return launcher
 
 
+def session(program, manager, run):
+    """Runs `run(ed, check)` on the editor under openbox or bare ("none"),
+    on the accessibility bus started here, and tells how many checks
+    failed; its value is the script's exit status."""
+    failures = Failures()
+    launcher = start_accessibility_bus()
+    wm = None
+    if manager == "openbox":
+        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+    ed = Editor(program)
+    if wm is None:
+        # With no window manager to give it, the keyboard goes to the
+        # editor's window as xdotool hands it over.
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Oxbeam Content Editor$", "windowfocus", "--sync"],
+                       check=True, stdout=subprocess.DEVNULL)
+        ed.pump(0.5)
+    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
+    try:
+        run(ed, failures.check)
+    finally:
+        ed.close()
+        if wm:
+            wm.terminate()
+        launcher.terminate()
+    print("%d failed" % failures.count if failures.count else "all passed")
+    return 1 if failures.count else 0
+
+
 class Editor:
-    def __init__(self, program):
+    def __init__(self, program, platform="xcb", env=None, stderr=None):
         import pyatspi  # only once the accessibility bus is up
         from gi.repository import GLib
         self.pyatspi = pyatspi
@@ -46,8 +84,8 @@ class Editor:
         pyatspi.Registry.registerEventListener(self._heard, "focus:", "object:state-changed:focused",
                                                "object:state-changed:selected", "object:text-changed",
                                                "object:children-changed")
-        env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        self.process = subprocess.Popen([program], env=env)
+        env = dict(os.environ, **(env or {}), QT_QPA_PLATFORM=platform)
+        self.process = subprocess.Popen([program], env=env, stderr=stderr)
         self.app = None
         for _ in range(200):
             self.pump(0.05)
@@ -72,7 +110,7 @@ class Editor:
             name = event.source.name
         except Exception:
             name = None
-        self.events.append((event.type, name, event.detail1, event.any_data))
+        self.events.append((event.type, name, event.detail1, event.any_data, event.source))
 
     def pump(self, seconds):
         end = time.monotonic() + seconds
@@ -158,3 +196,31 @@ class Editor:
             if child is not None:
                 lines += self.listing(child, depth + 1)
         return lines
+
+
+def read_tree(ed, check):
+    """The tree of a freshly started editor, checked as a screen reader meets
+    it: the main window, the first document, its controls and handles, the
+    bounds bar and the toolbox, each by name and role."""
+    frame = ed.find("frame", "Oxbeam Content Editor")
+    window = ed.find("frame", "Design document 1")
+    check(window is not None, 'the document is named "Design document 1"')
+    doc = window[0]
+    bar = ed.find("status bar", "Bounds bar")
+    check(bar is not None, 'the top bar is a status bar named "Bounds bar"')
+    readout = ed.find("label", "Bounds of the selection", bar)
+    check(readout is not None and ed.text(readout) == "", "the readout is text, empty at first")
+    check(not [n for n in ed.walk() if n.getRoleName() == "unknown"], "no node of an unknown role")
+    names = [c.name for c in doc]
+    check(len(names) == len(set(names)) and "" not in names, "each control of the document once, by name")
+    for name, role in KINDS.items():
+        node = ed.find(name=name, under=doc)
+        check(node is not None and node.getRoleName() == role and node.childCount == 0,
+              '%s is one %s node' % (name, role))
+    for name in HANDLES:
+        node = ed.find(name=name, under=doc)
+        check(node is not None and node.getRoleName() == "image", '"%s" is an image' % name)
+    toolbox = ed.find("tool bar", "Toolbox", frame)
+    check(toolbox is not None and [c.name for c in toolbox if c.getRoleName() == "push button"]
+          == ["TextBox", "WebBrowser", "Label", "Button", "Picture"], "the toolbox is a tool bar of five items")
+    return frame, window, doc, bar, readout, toolbox

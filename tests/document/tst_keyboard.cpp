@@ -8,6 +8,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/screen.h"
+#include "platform/input/pointercapture.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -46,10 +47,36 @@ Control *selectedPicture(Editor &editor)
     return pict;
 }
 
+
+// A gesture with a button held: a drag of the button's bottom-right handle or
+// of its body, or a press on its body that has not become a drag yet.
+enum class Gesture { Handle, Body, Press };
+
+// Runs `gesture` on the placed button from its press to its release, with
+// `during` run in the middle; the button's bounds after the release.
+template <typename During>
+Bounds heldGesture(Editor &editor, Gesture gesture, During during)
+{
+    Control *button = editor.document()->Member(QStringLiteral("Button"), 0);
+    QWidget *pressed = gesture == Gesture::Handle ? static_cast<QWidget *>(editor.sizer()->handle(handles::pBR)) : button;
+    const QPoint at(4, 4);
+    input::press(pressed, at);
+    if (gesture != Gesture::Press) {
+        input::move(pressed, at + QPoint(20, 10));
+        if (!editor.sizer()->Dragging())
+            qWarning("the gesture began no drag");
+    }
+    during();
+    if (gesture != Gesture::Press)
+        input::move(pressed, at + QPoint(40, 30));
+    input::release(pressed, gesture == Gesture::Press ? at : at + QPoint(40, 30));
+    return boundsOf(button);
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Qt::Key)
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+Q_DECLARE_METATYPE(Gesture)
 
 // Everything the mouse does, done from the keyboard.
 class KeyboardTest : public QObject {
@@ -156,14 +183,58 @@ private slots:
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("Picture")));
-
-        // Through the toolbox and into the document at its first control.
-        for (int item = 0; item < 4; ++item)
-            press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
+
+        // The toolbox is one stop: one step back through it and into the
+        // document at its last control.
         press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
+
+        // The arrows move that stop: Tab comes back to the item they reached,
+        // and from it goes on into the document at its first control.
+        press(editor, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
+        press(editor, Qt::Key_End);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("Picture")));
+        press(editor, Qt::Key_Tab);
+        QCOMPARE(editor.sizer()->AttachedControl(), button);
+        press(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("Picture")));
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A new document opens with the focus on its picture box and nothing
+    // selected: the first Tab or Shift+Tab selects that picture box, so that
+    // focus and selection agree, and the next goes on from it.
+    void firstTabSelectsTheFocusedControl_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("newDocument");
+        QTest::newRow("Tab") << true << false;
+        QTest::newRow("Shift+Tab") << false << false;
+        QTest::newRow("Tab in a document opened by Ctrl+N") << true << true;
+    }
+    void firstTabSelectsTheFocusedControl()
+    {
+        QFETCH(bool, forward);
+        QFETCH(bool, newDocument);
+        Editor editor;
+        if (newDocument)
+            press(editor, Qt::Key_N, Qt::ControlModifier);
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        QCOMPARE(Screen::ActiveControl(), pict);
+        QVERIFY(!editor.sizer()->handlesShown());
+
+        press(editor, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
+        QVERIFY(editor.sizer()->handlesShown());
+        QVERIFY(pict->isSelected());
+        QCOMPARE(Screen::ActiveControl(), pict);
+        QCOMPARE(readoutText(editor.main()), readoutOf(boundsOf(pict)));
+
+        press(editor, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), QStringLiteral("TextBox")));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -438,6 +509,131 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), editor.main()->menuBar());
         QCOMPARE(editor.main()->menuBar()->activeAction(), editor.main()->mnuFile()->menuAction());
         QTest::keyClick(editor.main()->menuBar(), Qt::Key_Escape);
+    }
+
+    // Every key of the key table, typed while a button is held on a placed
+    // button (a handle's drag, a drag by the body, a press that is no drag
+    // yet), with the focus on the button or in the toolbox: none of them
+    // selects, places, deletes, nudges, hides, opens a menu or a document,
+    // or moves the focus; the release writes the drag into the button as if
+    // no key had come, and Escape alone gives the drag up.
+    void keysWithAButtonHeld_data()
+    {
+        QTest::addColumn<Gesture>("gesture");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inToolbox");
+        struct Row {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char *text;
+            bool inToolbox;
+        };
+        const Row rows[] = {
+            {"Tab", Qt::Key_Tab, {}, "", false},
+            {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", false},
+            {"Tab in the toolbox", Qt::Key_Tab, {}, "", true},
+            {"Down in the toolbox", Qt::Key_Down, {}, "", true},
+            {"Home in the toolbox", Qt::Key_Home, {}, "", true},
+            {"End in the toolbox", Qt::Key_End, {}, "", true},
+            {"Enter in the toolbox", Qt::Key_Return, {}, "", true},
+            {"Space in the toolbox", Qt::Key_Space, {}, " ", true},
+            {"Left", Qt::Key_Left, {}, "", false},
+            {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, "", false},
+            {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, "", false},
+            {"Ctrl+Shift+Down", Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "", false},
+            {"Escape", Qt::Key_Escape, {}, "", false},
+            {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, "", false},
+            {"Menu", Qt::Key_Menu, {}, "", false},
+            {"Del", Qt::Key_Delete, {}, "", false},
+            {"Del in the toolbox", Qt::Key_Delete, {}, "", true},
+            {"F10", Qt::Key_F10, {}, "", false},
+            {"Alt", Qt::Key_Alt, {}, "", false},
+            {"full stop", Qt::Key_Period, {}, ".", false},
+            {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, "", false},
+            {"Ctrl+N in the toolbox", Qt::Key_N, Qt::ControlModifier, "", true},
+        };
+        const std::pair<Gesture, const char *> gestures[] = {
+            {Gesture::Handle, "handle"}, {Gesture::Body, "body"}, {Gesture::Press, "press"}};
+        for (const auto &[gesture, gestureName] : gestures) {
+            for (const Row &row : rows) {
+                QTest::addRow("%s, %s", gestureName, row.name)
+                    << gesture << row.key << row.modifiers << QString::fromLatin1(row.text) << row.inToolbox;
+            }
+        }
+    }
+    void keysWithAButtonHeld()
+    {
+        QFETCH(Gesture, gesture);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        QFETCH(bool, inToolbox);
+
+        // The same gesture with no key, for the bounds its release gives.
+        Bounds undisturbed;
+        {
+            Editor plain;
+            plain.clickToolboxItem(QStringLiteral("Button"));
+            undisturbed = heldGesture(plain, gesture, [] {});
+        }
+
+        Editor editor;
+        frmDesign *doc = editor.document();
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        Control *button = doc->Member(QStringLiteral("Button"), 0);
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        const Bounds buttonBefore = boundsOf(button);
+        const Bounds pictBefore = boundsOf(pict);
+        int menusShown = 0;
+        for (QMenu *menu : {editor.main()->mnuFile(), editor.main()->mnuControl()}) {
+            connect(menu, &QMenu::aboutToShow, menu, [&menusShown, menu] {
+                ++menusShown;
+                QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+            });
+        }
+        QWidget *focused = nullptr;
+        const Bounds after = heldGesture(editor, gesture, [&] {
+            if (inToolbox)
+                toolboxItem(editor.main(), QStringLiteral("Label"))->setFocus();
+            focused = QApplication::focusWidget();
+            input::key(editor.main(), key, modifiers, text);
+            QCOMPARE(QApplication::focusWidget(), focused);
+            QCOMPARE(editor.sizer()->AttachedControl(), button);
+            QCOMPARE(editor.sizer()->Dragging(), gesture != Gesture::Press && key != Qt::Key_Escape);
+        });
+
+        const bool givenUp = key == Qt::Key_Escape && gesture != Gesture::Press;
+        QCOMPARE(after, givenUp || gesture == Gesture::Press ? buttonBefore : undisturbed);
+        QCOMPARE(boundsOf(pict), pictBefore);
+        QVERIFY(button->Visible());
+        QVERIFY(pict->Visible());
+        QCOMPARE(openDocuments(editor.main()).size(), 1);
+        QCOMPARE(doc->ButtonCount, 1);
+        QCOMPARE(doc->PictCount, 0);
+        QCOMPARE(doc->TextCount, 0);
+        QCOMPARE(doc->TextBoxCount, 0);
+        QCOMPARE(editor.sizer()->AttachedControl(), button);
+        QVERIFY(editor.sizer()->handlesShown());
+        QCOMPARE(menusShown, 0);
+        QVERIFY(!editor.main()->menuBar()->activeAction());
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QVERIFY(!PointerCapture::isActive());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // Once the button is up, the keys act again at once.
+    void keysActAfterTheRelease()
+    {
+        Editor editor;
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        Control *button = editor.document()->Member(QStringLiteral("Button"), 0);
+        heldGesture(editor, Gesture::Handle, [&] { press(editor, Qt::Key_Tab); });
+        button->SetFocus();
+        press(editor, Qt::Key_Tab);
+        QCOMPARE(editor.sizer()->AttachedControl(), editor.document()->Member(QStringLiteral("Pict"), 0));
     }
 };
 

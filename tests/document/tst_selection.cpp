@@ -114,8 +114,9 @@ private slots:
         QCOMPARE(readoutText(editor.main()), afterDrag);
     }
 
-    // A right press held on a picture box while Ctrl+N opens another
-    // document, whose first control takes the focus: at the release this
+    // A right press held on a picture box while the program opens another
+    // document (no key does while the button is held), whose first control
+    // takes the focus: at the release this
     // document finds no control of its own with the focus, and frames none
     // of the other's.
     void rightReleaseWithTheFocusInAnotherDocument()
@@ -125,7 +126,7 @@ private slots:
         Control *pict = first->Member(QStringLiteral("Pict"), 0);
         input::press(pict, QPoint(3, 3), Qt::RightButton);
         QCOMPARE(first->Sizer()->AttachedControl(), pict);
-        input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        editor.main()->openDocument();
         frmDesign *second = editor.document();
         QVERIFY(second != first);
         Control *otherPict = second->Member(QStringLiteral("Pict"), 0);

@@ -213,6 +213,41 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    // A toolbox click with the active document minimised brings it back
+    // first, to the state it had before, so that the user sees the control
+    // placed, selected in the middle of the document.
+    void placingIntoAMinimisedDocument_data()
+    {
+        QTest::addColumn<bool>("wasMaximised");
+        QTest::newRow("from-normal") << false;
+        QTest::newRow("from-maximised") << true;
+    }
+    void placingIntoAMinimisedDocument()
+    {
+        QFETCH(bool, wasMaximised);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        QMdiSubWindow *window = doc->subWindow();
+        if (wasMaximised)
+            window->showMaximized();
+        const QRect before = window->geometry();
+        window->showMinimized();
+        QVERIFY(window->isMinimized());
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        QVERIFY(!window->isMinimized());
+        QCOMPARE(window->isMaximized(), wasMaximised);
+        QCOMPARE(window->geometry(), before);
+        QVERIFY(doc->isVisible());
+        Control *button = doc->Member(QStringLiteral("Button"), 0);
+        QVERIFY(button->isVisible());
+        QVERIFY(doc->rect().contains(button->geometry()));
+        QCOMPARE(doc->Sizer()->AttachedControl(), button);
+        QCOMPARE(editor.main()->ActiveForm(), doc);
+        QVERIFY(editor.unhandledErrors().isEmpty());
+    }
+
     void fileMenuAsTheMenuTable_data()
     {
         QTest::addColumn<int>("position");
@@ -347,13 +382,29 @@ private slots:
     }
 
     // Each new document opens down-right of the one before by the height of
-    // a title bar, at the size its load gives; one that would leave the
-    // workspace, or that opens when none is open, starts at the top-left.
+    // a title bar, at the size its load gives; one whose top-left corner
+    // would leave the workspace, or that opens when none is open, starts at
+    // the top-left. So too in a restored main window, whose workspace is
+    // smaller than a document.
+    void documentsCascadeAndStartAgain_data()
+    {
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("maximised") << false;
+        QTest::newRow("restored") << true;
+    }
     void documentsCascadeAndStartAgain()
     {
+        QFETCH(bool, restored);
         Editor editor;
         mfrmMain *main = editor.main();
+        if (restored) {
+            main->showNormal();
+            QTRY_VERIFY(!main->isMaximized());
+            QCoreApplication::processEvents();
+        }
         const QRect workspace = main->mdiArea()->viewport()->rect();
+        if (restored)
+            QVERIFY(workspace.height() < 311);
         frmDesign *first = editor.document();
         const int step = first->mapTo(first->subWindow(), QPoint(0, 0)).y();
         QVERIFY(step > 0);
@@ -365,7 +416,7 @@ private slots:
             frmDesign *doc = openDocuments(main).last();
             QCOMPARE(doc->subWindow()->size(), QSize(464, 311));
             expected += QPoint(step, step);
-            if (!workspace.contains(QRect(expected, doc->subWindow()->size()))) {
+            if (!workspace.contains(expected)) {
                 expected = QPoint(0, 0);
                 wrapped = true;
             }

@@ -15,8 +15,10 @@
 // prints every action as it starts.
 
 #include "documentstate.h"
+#include "drawnanew.h"
 #include "kinds.h"
 #include "readout.h"
+#include "screenpixels.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QWindow>
 #include <algorithm>
@@ -58,6 +61,11 @@ constexpr quint32 fixedSeed = 20240607;
 constexpr int defaultActions = 20000;
 // A user opens a few documents, not hundreds.
 constexpr int manyDocuments = 6;
+// Every so many actions, with no button held, the screen shows each open
+// document as painting it anew does; that repaint also renews what the
+// inverting layer keeps, so a stale picture below the outline has that many
+// actions to show.
+constexpr int pixelsEvery = 10;
 
 // The pointer far outside the window is the point of some moves; QTest warns
 // about each of them.
@@ -223,7 +231,7 @@ private:
 
     // A key opens its menu only after it has run what was waiting, the
     // answer too: the answer waits for the menu instead.
-    void typeMenuKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    void typeMenuKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString &text = {})
     {
         const bool choose = chance(50);
         QList<QMetaObject::Connection> waiting;
@@ -232,7 +240,7 @@ private:
                 QTimer::singleShot(0, &m_answers, [this, choose] { answerOpenMenu(choose); });
             });
         }
-        input::key(m_editor.main(), key, modifiers);
+        input::key(m_editor.main(), key, modifiers, text);
         for (const QMetaObject::Connection &c : std::as_const(waiting))
             QObject::disconnect(c);
         QCoreApplication::processEvents(); // the answer to a menu that does not wait
@@ -244,6 +252,16 @@ private:
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return;
+            // Keys of the key table typed into the open menu first; it may
+            // close on one, or run an entry.
+            if (chance(50)) {
+                const TableKey &k = anyTableKey();
+                note(QStringLiteral("key %1 in menu \"%2\"").arg(QLatin1String(k.name), menu->title()));
+                const QPointer<QMenu> open = menu;
+                QTest::sendKeyEvent(QTest::Click, menu->windowHandle(), k.key, QLatin1String(k.text), k.modifiers);
+                if (!open || !open->isVisible() || QApplication::activePopupWidget() != open)
+                    return;
+            }
             QAction *entry = nullptr;
             for (QAction *a : menu->actions()) {
                 if (a->text() == QLatin1String("&Delete"))
@@ -313,13 +331,112 @@ private:
     {
         const QPoint p = input::inWindow(target, local);
         note(QStringLiteral("press %1 with button %2 at (%3, %4)").arg(what).arg(int(button)).arg(p.x()).arg(p.y()));
+        // The control the press goes to: the topmost there, whatever the
+        // soak aimed at.
+        Control *pressed = Control::owning(QApplication::widgetAt(m_editor.main()->mapToGlobal(windowPoint(p))));
         pressAt(p, button);
         m_last = p;
         if (draggingSizer() || (mayHold && chance(50))) {
             m_dragButton = button;
+            // What the gesture began on: the control the handles frame when a
+            // handle took the press, none when the surface did.
+            const CControlSizer *sizer = draggingSizer();
+            takeSnapshot(sizer ? sizer->AttachedControl() : pressed && !isHandle(pressed) ? pressed : nullptr);
+            // A title bar's drag is the window system's own, which holds no
+            // input back; a right-button press that began no drag ends in the
+            // context menu, whose command acts on the selection its release
+            // made.
+            m_snapshot.valid = platform::PointerCapture::isActive() && (sizer || button != Qt::RightButton);
             return;
         }
         releaseAt(p, button);
+    }
+
+    // ---- what a gesture may change ----
+
+    // The documents as a held press left them: what its release may change
+    // is the control it began on, and nothing else.
+    struct Placed {
+        QPointer<Control> control;
+        QString name;
+        float left, top, width, height;
+        bool visible;
+    };
+    struct Selection {
+        QPointer<frmDesign> doc;
+        QPointer<Control> attached;
+        bool shown;
+        QList<Placed> controls;
+    };
+    struct Snapshot {
+        bool valid = false;
+        QPointer<Control> gestureControl;
+        QList<Selection> documents;
+    };
+
+    void takeSnapshot(Control *gestureControl)
+    {
+        m_snapshot = {};
+        m_snapshot.valid = true;
+        m_snapshot.gestureControl = gestureControl;
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
+            Selection selection{doc, doc->Sizer()->AttachedControl(), doc->Sizer()->handlesShown(), {}};
+            for (int i = 0; i < doc->Controls().Count(); ++i) {
+                Control *c = doc->Controls().Item(i);
+                if (!isHandle(c))
+                    selection.controls.append({c, QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()), c->Left(),
+                                               c->Top(), c->Width(), c->Height(), c->Visible()});
+            }
+            m_snapshot.documents.append(selection);
+        }
+    }
+
+    // Empty when the release left every document as the press did but for
+    // the control the gesture began on (moved, resized, or deleted from the
+    // context menu that a right-button release opens), else what changed.
+    QString gestureFault()
+    {
+        const Snapshot before = std::exchange(m_snapshot, {});
+        if (!before.valid)
+            return {};
+        const QList<frmDesign *> now = openDocuments(m_editor.main());
+        if (now.size() != before.documents.size())
+            return QStringLiteral("%1 documents open after a gesture that began with %2")
+                .arg(now.size())
+                .arg(before.documents.size());
+        for (const Selection &was : before.documents) {
+            if (!was.doc || !now.contains(was.doc))
+                return QStringLiteral("a document closed during a gesture");
+            frmDesign *doc = was.doc;
+            const bool gestureHere = before.gestureControl && doc->isAncestorOf(before.gestureControl);
+            const Control *attached = doc->Sizer()->AttachedControl();
+            const bool attachedMayGo = gestureHere && was.attached == before.gestureControl && !attached;
+            if (attached != was.attached && !attachedMayGo)
+                return QStringLiteral("%1 selects %2 after a gesture on %3 that began with %4 selected")
+                    .arg(doc->accessibleName(), attached ? attached->accessibleName() : QStringLiteral("none"),
+                         before.gestureControl ? before.gestureControl->accessibleName() : QStringLiteral("no control"),
+                         was.attached ? was.attached->accessibleName() : QStringLiteral("none"));
+            if (!gestureHere && doc->Sizer()->handlesShown() != was.shown)
+                return QStringLiteral("%1 shows or hides its handles during a gesture on %2")
+                    .arg(doc->accessibleName(),
+                         before.gestureControl ? before.gestureControl->Name() : QStringLiteral("no control"));
+            int controls = 0;
+            for (int i = 0; i < doc->Controls().Count(); ++i)
+                controls += isHandle(doc->Controls().Item(i)) ? 0 : 1;
+            if (controls > was.controls.size())
+                return QStringLiteral("%1 gained a control during a gesture").arg(doc->accessibleName());
+            for (const Placed &p : was.controls) {
+                if (p.control && p.control == before.gestureControl)
+                    continue;
+                const Control *c = p.control;
+                if (!c)
+                    return QStringLiteral("%1 left during a gesture on another control").arg(p.name);
+                if (c->Left() != p.left || c->Top() != p.top || c->Width() != p.width || c->Height() != p.height
+                    || c->Visible() != p.visible)
+                    return QStringLiteral("%1 changed during a gesture on another control").arg(p.name);
+            }
+        }
+        return {};
     }
 
     void act()
@@ -551,6 +668,7 @@ private:
             m_last = p;
             releaseAt(p, m_dragButton);
             m_dragButton = Qt::NoButton;
+            m_gestureFault = gestureFault();
             releaseAll();
         } else if (roll < 86) {
             // Another button pressed or let go in the middle of the drag.
@@ -562,32 +680,71 @@ private:
                 releaseAt(m_last, other);
             else
                 pressAt(m_last, other);
-        } else if (roll < 91) {
-            static const std::pair<Qt::Key, const char *> keys[] = {
-                {Qt::Key_Delete, ""}, {Qt::Key_Period, "."}, {Qt::Key_N, ""}, {Qt::Key_Escape, ""},
-                {Qt::Key_Z, ""},      {Qt::Key_Y, ""}};
-            const auto &[key, text] = keys[below(int(std::size(keys)))];
-            const bool history = key == Qt::Key_Z || key == Qt::Key_Y;
-            Qt::KeyboardModifiers modifiers = key == Qt::Key_N || history ? Qt::ControlModifier : Qt::NoModifier;
-            if (key == Qt::Key_Z && chance(50))
-                modifiers |= Qt::ShiftModifier;
-            if (key == Qt::Key_N && openDocuments(m_editor.main()).size() >= manyDocuments)
-                return;
-            note(QStringLiteral("key %1 while dragging").arg(int(key)));
-            // Undo and Redo wait for the drag's end: nothing changes.
+        } else if (roll < 93) {
+            const TableKey &k = anyTableKey();
+            note(QStringLiteral("key %1 while a button is held").arg(QLatin1String(k.name)));
+            // Undo and Redo do nothing while a drag runs.
+            const bool history = k.key == Qt::Key_Z || k.key == Qt::Key_Y;
             const CControlSizer *sizer = draggingSizer();
             const frmDesign *dragged = sizer ? static_cast<const frmDesign *>(sizer->BoundForm()) : nullptr;
-            const DocumentState before = dragged ? stateOf(dragged) : DocumentState();
-            typeKey(key, modifiers, QLatin1String(text));
+            const DocumentState before = history && dragged ? stateOf(dragged) : DocumentState();
+            typeMenuKey(k.key, k.modifiers, QLatin1String(k.text));
             if (history && dragged && draggingSizer() == sizer && !(stateOf(dragged) == before))
                 m_historyFault = QStringLiteral("Undo or Redo changed the document during a drag: ")
                     + stateOf(dragged).differenceFrom(before);
-        } else if (roll < 94) {
-            note(QStringLiteral("toolbox click while dragging"));
-            m_editor.clickToolboxItem(QStringLiteral("Button"));
+        } else if (roll < 96) {
+            // With a button that is not held: the one held cannot go down
+            // again.
+            const Qt::MouseButton other = m_dragButton == Qt::LeftButton ? (chance(50) ? Qt::RightButton : Qt::MiddleButton)
+                                                                        : Qt::LeftButton;
+            if (m_held & other)
+                return;
+            const QToolButton *item = m_editor.main()->lstToolbox()->allItems().at(3)->button();
+            const QPoint p = input::inWindow(item, input::centre(item));
+            note(QStringLiteral("toolbox click with button %1 while dragging").arg(int(other)));
+            pressAt(p, other);
+            releaseAt(p, other);
+            QTest::mouseMove(mainWindow(), m_last);
         } else {
+            // The program itself may change any control meanwhile.
+            m_snapshot.valid = false;
             hostileCall();
         }
+    }
+
+    // Every key of the key table, with the modifiers it is read with.
+    struct TableKey {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        const char *name;
+    };
+    const TableKey &anyTableKey()
+    {
+        static const TableKey keys[] = {
+            {Qt::Key_Tab, {}, "", "Tab"},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "", "Shift+Tab"},
+            {Qt::Key_Left, {}, "", "Left"},
+            {Qt::Key_Right, Qt::ShiftModifier, "", "Shift+Right"},
+            {Qt::Key_Up, Qt::ControlModifier, "", "Ctrl+Up"},
+            {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "", "Ctrl+Shift+Down"},
+            {Qt::Key_Home, {}, "", "Home"},
+            {Qt::Key_End, {}, "", "End"},
+            {Qt::Key_Return, {}, "", "Enter"},
+            {Qt::Key_Space, {}, " ", "Space"},
+            {Qt::Key_Escape, {}, "", "Escape"},
+            {Qt::Key_F10, Qt::ShiftModifier, "", "Shift+F10"},
+            {Qt::Key_Menu, {}, "", "Menu"},
+            {Qt::Key_Delete, {}, "", "Del"},
+            {Qt::Key_F10, {}, "", "F10"},
+            {Qt::Key_Alt, {}, "", "Alt"},
+            {Qt::Key_Period, {}, ".", "full stop"},
+            {Qt::Key_N, Qt::ControlModifier, "", "Ctrl+N"},
+            {Qt::Key_Z, Qt::ControlModifier, "", "Ctrl+Z"},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", "Ctrl+Shift+Z"},
+            {Qt::Key_Y, Qt::ControlModifier, "", "Ctrl+Y"},
+        };
+        return keys[below(int(std::size(keys)))];
     }
 
     // The program calls the sizer directly, with values a user cannot give.
@@ -681,8 +838,14 @@ private:
             return QStringLiteral("%1 sizers drag at once").arg(dragging);
         if (const QString fault = readoutFault(); !fault.isEmpty())
             return fault;
+        if (!pressed && !m_held && m_action % pixelsEvery == 0) {
+            if (const QString fault = pixelFault(); !fault.isEmpty())
+                return fault;
+        }
         if (!m_held && platform::PointerCapture::isActive())
             return QStringLiteral("the pointer is still captured with no button held");
+        if (!m_gestureFault.isEmpty())
+            return std::exchange(m_gestureFault, {});
 
         bool answered = false;
         QTimer::singleShot(0, qApp, [&answered] { answered = true; });
@@ -713,6 +876,23 @@ private:
         const QString shown = readoutText(m_editor.main());
         if (shown != expected)
             return QStringLiteral("the top bar reads \"%1\" during a drag, not \"%2\"").arg(shown, expected);
+        return {};
+    }
+
+    // The controls, the grid and the handles on the screen, in every part of
+    // a document that shows, are the document drawn anew.
+    QString pixelFault()
+    {
+        for (frmDesign *doc : openDocuments(m_editor.main())) {
+            const QRegion part = shownPart(doc);
+            if (part.isEmpty())
+                continue;
+            const auto screen = [doc](QRect r) {
+                return screenPixels::screen().copy(screenPixels::deviceRect(doc, r));
+            };
+            if (const QString fault = differsFromDrawnAnew(doc, part, screen); !fault.isEmpty())
+                return QStringLiteral("\"%1\": %2").arg(doc->windowTitle(), fault);
+        }
         return {};
     }
 
@@ -810,6 +990,8 @@ private:
     QStringList m_history;
     Qt::MouseButtons m_held;
     Qt::MouseButton m_dragButton = Qt::NoButton;
+    Snapshot m_snapshot;
+    QString m_gestureFault;
     QPoint m_last;
     bool m_stuckMenu = false;
     QString m_storeFailure;
@@ -844,7 +1026,8 @@ private slots:
     }
 
     // Opening a document while an outline is shown resizes the form under
-    // the inverting layer as it takes its picture of what lies below.
+    // the inverting layer as it takes its picture of what lies below. No key
+    // opens one while a button is held, the program still may.
     void newDocumentWhileDragging()
     {
         platform::setSettingsFile(m_store.filePath(QStringLiteral("new-while-dragging.ini")));
@@ -861,7 +1044,7 @@ private slots:
         doc->Sizer()->AttachControl(doc->Member(QStringLiteral("Pict"), 0));
         input::press(pBL, QPoint(2, 2), Qt::MiddleButton);
         QVERIFY(doc->Sizer()->Dragging());
-        input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        editor.main()->openDocument();
         input::move(pBL, QPoint(50, 40));
         input::release(pBL, QPoint(50, 40), Qt::MiddleButton);
         QVERIFY(!doc->Sizer()->Dragging());

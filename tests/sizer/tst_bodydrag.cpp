@@ -424,8 +424,9 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
-    // A document opened from the keyboard in the middle of a drag takes the
-    // top bar; the drag left behind no longer writes it.
+    // A document opened in the middle of a drag takes the top bar; the drag
+    // left behind no longer writes it. No key opens one while the button is
+    // held, the program still may.
     void dragBehindANewDocument()
     {
         Editor editor;
@@ -436,7 +437,7 @@ private slots:
         QVERIFY(first->Sizer()->Dragging());
         QCOMPARE(readoutText(editor.main()), readoutOf(first->Sizer()->OutlineRect()));
 
-        input::key(editor.main(), Qt::Key_N, Qt::ControlModifier);
+        editor.main()->openDocument();
         QVERIFY(editor.document() != first);
         QCOMPARE(readoutText(editor.main()), QString());
         input::move(pict, onBody + QPoint(40, 30));

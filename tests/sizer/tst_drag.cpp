@@ -7,9 +7,12 @@
 
 #include "document/frmDesign.h"
 #include "platform/controls/picturebox.h"
+#include "platform/input/pointercapture.h"
+#include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -472,6 +475,58 @@ private slots:
 
         QCOMPARE(boundsOf(pict).truncated(), pictBounds);
         QCOMPARE(drag.faults(), QStringList());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // The pressed handle's pointer shape stays from the press to the release
+    // or to Escape, though the handle hides for the drag; a drag by the
+    // body shows the move handle's. Then no shape of the drag is left.
+    void pointerShapeHeldForTheDrag_data() { addDragOfEveryHandleAndTheBody(); }
+    void pointerShapeHeldForTheDrag()
+    {
+        QFETCH(int, handle);
+        QFETCH(bool, givenUp);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, QPoint(3, 3));
+        CControlSizer *sizer = editor.sizer();
+        const bool byBody = handle == handles::Count;
+        QWidget *pressed = byBody ? static_cast<QWidget *>(pict) : sizer->handle(handles::Id(handle));
+        const handles::Id shapeOf = byBody ? handles::pM : handles::Id(handle);
+        const Qt::CursorShape expected = sizer->handle(shapeOf)->cursor().shape();
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        input::press(pressed, QPoint(3, 3));
+        input::move(pressed, QPoint(3 + 30, 3 + 20));
+        QVERIFY(sizer->Dragging());
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), expected);
+        if (givenUp) {
+            input::key(editor.main(), Qt::Key_Escape);
+            QVERIFY(!sizer->Dragging());
+            QVERIFY(!QGuiApplication::overrideCursor());
+        }
+        input::move(pressed, QPoint(3 + 50, 3 + 40));
+        input::release(pressed, QPoint(3 + 50, 3 + 40));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A document closed in the middle of a drag takes its shape with it.
+    void pointerShapeGoesWithAClosedDocument()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        input::click(doc->Member(QStringLiteral("Pict"), 0), QPoint(3, 3));
+        PictureBox *pBR = editor.sizer()->handle(handles::pBR);
+        input::press(pBR, QPoint(3, 3));
+        input::move(pBR, QPoint(30, 20));
+        QVERIFY(QGuiApplication::overrideCursor());
+        doc->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(!platform::PointerCapture::isActive());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 

@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QTest>
 #include <cmath>
 
 namespace handleCheck {
@@ -63,4 +64,18 @@ inline QString handlesAround(const CControlSizer *sizer, const platform::Control
     if (!sizer->handlesShown() || sizer->AttachedControl() != c)
         return QStringLiteral("not selected");
     return handlesAround(sizer, QRectF(c->Left(), c->Top(), c->Width(), c->Height()));
+}
+
+// Rows of a drag of each of the nine handles and of one by the body: the
+// column "handle" names the handle, handles::Count the body; each ends once
+// by its release and once given up by Escape ("givenUp").
+inline void addDragOfEveryHandleAndTheBody()
+{
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<bool>("givenUp");
+    for (int id = 0; id <= handles::Count; ++id) {
+        const char *name = id == handles::Count ? "body" : handles::table[size_t(id)].name;
+        QTest::addRow("%s", name) << id << false;
+        QTest::addRow("%s, Escape", name) << id << true;
+    }
 }

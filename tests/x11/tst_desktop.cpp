@@ -1,6 +1,7 @@
 #include "bounds.h"
 #include "documentstate.h"
 #include "dragwatch.h"
+#include "drawnanew.h"
 #include "errorsink.h"
 #include "kinds.h"
 #include "readout.h"
@@ -20,6 +21,8 @@
 #include "sizer/handles.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -241,6 +244,54 @@ private:
     QTimer m_watch;
 };
 
+
+// Presses the left button at `from`, moves by `half`, runs `during`, moves by
+// `whole` and releases there, all through the server, each step once the
+// program has seen it; false when one never came.
+template <typename During>
+bool heldGestureThroughServer(QPoint from, QPoint half, QPoint whole, During during)
+{
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    MoveWatch watch;
+    xserver::moveTo(from);
+    if (!QTest::qWaitFor([&] { return watch.last == from; }))
+        return false;
+    xserver::press();
+    if (!QTest::qWaitFor([&] { return watch.pressed; }))
+        return false;
+    watch.renew();
+    xserver::moveTo(from + half);
+    if (!QTest::qWaitFor([&] { return watch.last == from + half; }))
+        return false;
+    during();
+    watch.renew();
+    xserver::moveTo(from + whole);
+    if (!QTest::qWaitFor([&] { return watch.last == from + whole; }))
+        return false;
+    xserver::release();
+    QTest::qWait(50);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Keys through the server by their names, the last one pressed with the
+// others held ("Shift_L+Tab"), or a turn of the wheel ("wheel").
+void typeThroughServer(const QString &keys)
+{
+    if (keys == QLatin1String("wheel")) {
+        for (int button : {4, 5, 5}) {
+            xserver::press(button);
+            xserver::release(button);
+        }
+        return;
+    }
+    const QList<QByteArray> names = keys.toLatin1().split('+');
+    std::vector<const char *> held;
+    for (qsizetype i = 0; i + 1 < names.size(); ++i)
+        held.push_back(names.at(i).constData());
+    xserver::key(names.last().constData(), held);
+}
+
 } // namespace
 
 class DesktopTest : public QObject {
@@ -453,6 +504,71 @@ private slots:
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
+    // Drags, placements and focus changes through the server leave on the
+    // screen just what drawing the document anew gives: no focus frame or
+    // other look that a control had before a drag over or beside it.
+    void screenIsTheDocumentDrawnAnew_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        // place:KIND places from the toolbox; body:DX,DY drags the selected
+        // control by its body; handle:ID:DX,DY drags one of its handles;
+        // click:NAME clicks that control of index 0.
+        QTest::newRow("text-box-then-picture-over-it")
+            << QStringList{"place:TextBox", "body:40,0", "place:Picture", "body:-135,0"};
+        QTest::newRow("focus-by-click-then-sizing")
+            << QStringList{"place:TextBox", "body:40,24", "click:Pict", "handle:7:32,16"};
+        QTest::newRow("focus-back-and-forth-between-drags")
+            << QStringList{"place:TextBox", "body:-40,0", "click:Pict", "body:24,48", "click:TextBox", "body:-24,-48"};
+        QTest::newRow("button-under-a-text-box")
+            << QStringList{"place:Button", "body:16,16", "place:TextBox", "body:-16,-16", "place:Button", "body:48,0"};
+    }
+    void screenIsTheDocumentDrawnAnew()
+    {
+        QFETCH(QStringList, steps);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        CControlSizer *sizer = doc->Sizer();
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(QLatin1Char(':'));
+            const auto offset = [](const QString &text) {
+                const QStringList xy = text.split(QLatin1Char(','));
+                return QPoint(xy.at(0).toInt(), xy.at(1).toInt());
+            };
+            if (parts[0] == QLatin1String("place")) {
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                QVERIFY2(placedFromTheToolbox(desktop, parts[1]), qPrintable(step));
+            } else if (parts[0] == QLatin1String("body")) {
+                Control *control = sizer->AttachedControl();
+                QVERIFY2(control && sizer->handlesShown(), qPrintable(step));
+                const Bounds before = boundsOf(control);
+                drag(control->mapToGlobal(onBody), offset(parts[1]));
+                QTRY_VERIFY2(sizer->handlesShown() && !(boundsOf(control) == before), qPrintable(step));
+            } else if (parts[0] == QLatin1String("handle")) {
+                QVERIFY2(sizer->handlesShown(), qPrintable(step));
+                drag(centreOf(sizer->handle(handles::Id(parts[1].toInt()))), offset(parts[2]));
+                QTRY_VERIFY2(sizer->handlesShown() && !sizer->Dragging(), qPrintable(step));
+            } else if (parts[0] == QLatin1String("click")) {
+                QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+                Control *control = doc->Member(parts[1], 0);
+                xserver::click(control->mapToGlobal(onBody));
+                QTRY_COMPARE(sizer->AttachedControl(), control);
+            }
+            QTest::qWait(50);
+        }
+        const QRegion part = shownPart(doc);
+        QVERIFY(!part.isEmpty());
+        const auto screen = [doc](QRect r) {
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+            return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
+        };
+        QCOMPARE(differsFromDrawnAnew(doc, part, screen), QString());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
     // Escape from the server's keyboard in the middle of a drag by the
     // body: the top bar on the screen shows the control's own bounds again,
     // and the rest of the gesture, its release too, changes nothing.
@@ -660,8 +776,8 @@ private slots:
     }
 
     // Each new document opens down-right of the one before, its title bar
-    // just below the one before's, at the size that its load gives; one that
-    // would leave the workspace starts again at its top-left.
+    // just below the one before's, at the size that its load gives; one whose
+    // top-left corner would leave the workspace starts again at its top-left.
     void documentsCascadeDownRight()
     {
         Desktop desktop;
@@ -684,7 +800,7 @@ private slots:
             QCOMPARE(docs.last(), desktop.document());
             const QPoint before = docs.at(docs.size() - 2)->subWindow()->pos();
             const QPoint next = before + QPoint(step, step);
-            if (workspace.contains(QRect(next, last->size()))) {
+            if (workspace.contains(next)) {
                 QCOMPARE(last->pos(), next);
             } else {
                 QCOMPARE(last->pos(), QPoint(0, 0));
@@ -714,6 +830,181 @@ private slots:
         xserver::key("n", {"Control_L"});
         QTRY_COMPARE(desktop.documents().size(), 2);
         QCOMPARE(Screen::ActiveControl(), desktop.document()->Member(QStringLiteral("Pict"), 0));
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // Every key of the key table, and a turn of the wheel, through the
+    // server while the left button is held on a placed button, by its
+    // bottom-right handle or by its body, the focus on it or in the
+    // toolbox: the release writes the same bounds as the gesture without
+    // them, nothing else changes, no menu opens and the focus stays; Escape
+    // alone gives the drag up.
+    void keysWithAButtonHeld_data()
+    {
+        QTest::addColumn<bool>("byBody");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("inToolbox");
+        const std::pair<const char *, bool> rows[] = {
+            {"Tab", false},        {"Shift_L+Tab", false},   {"Tab", true},           {"Down", true},
+            {"Home", true},        {"End", true},            {"Return", true},        {"space", true},
+            {"Left", false},       {"Shift_L+Right", false}, {"Control_L+Up", false}, {"Control_L+Shift_L+Down", false},
+            {"Escape", false},     {"Shift_L+F10", false},   {"Menu", false},         {"Delete", false},
+            {"F10", false},        {"Alt_L", false},         {"period", false},       {"Control_L+n", false},
+            {"wheel", false},
+        };
+        for (bool byBody : {false, true}) {
+            for (const auto &[keys, inToolbox] : rows) {
+                QTest::addRow("%s, %s%s", byBody ? "body" : "handle", keys, inToolbox ? " in the toolbox" : "")
+                    << byBody << QString::fromLatin1(keys) << inToolbox;
+            }
+        }
+    }
+    void keysWithAButtonHeld()
+    {
+        QFETCH(bool, byBody);
+        QFETCH(QString, keys);
+        QFETCH(bool, inToolbox);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        CControlSizer *sizer = doc->Sizer();
+        const Bounds start = boundsOf(button);
+        const Bounds pictStart = boundsOf(pict);
+        auto from = [&] { return byBody ? button->mapToGlobal(onBody) : centreOf(sizer->handle(handles::pBR)); };
+
+        // The gesture alone, for the bounds that it gives; then back.
+        QVERIFY(heldGestureThroughServer(from(), QPoint(20, 10), QPoint(40, 30), [] {}));
+        const Bounds undisturbed = boundsOf(button);
+        QVERIFY(!(undisturbed == start));
+        place(button, start);
+        sizer->AttachControl(button);
+
+        MenuDismisser menu;
+        QWidget *focused = nullptr;
+        bool draggedAfterTheKey = false;
+        QVERIFY(heldGestureThroughServer(from(), QPoint(20, 10), QPoint(40, 30), [&] {
+            if (inToolbox)
+                desktop.main->lstToolbox()->allItems().at(2)->button()->setFocus();
+            focused = QApplication::focusWidget();
+            typeThroughServer(keys);
+            QTest::qWait(150);
+            draggedAfterTheKey = sizer->Dragging();
+        }));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        const bool givenUp = keys == QLatin1String("Escape");
+        QCOMPARE(draggedAfterTheKey, !givenUp);
+        QCOMPARE(boundsOf(button), givenUp ? start : undisturbed);
+        QCOMPARE(boundsOf(pict), pictStart);
+        QVERIFY(button->Visible());
+        QCOMPARE(desktop.documents(), QList<frmDesign *>{doc});
+        QCOMPARE(doc->ButtonCount, 1);
+        QCOMPARE(doc->PictCount + doc->TextCount + doc->TextBoxCount, 0);
+        QCOMPARE(sizer->AttachedControl(), button);
+        QTRY_VERIFY(sizer->handlesShown());
+        QVERIFY(!menu.shown);
+        QVERIFY(!desktop.main->menuBar()->activeAction());
+        QCOMPARE(QApplication::focusWidget(), focused);
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // From the press to the release, or to Escape, the server shows the
+    // pressed handle's pointer (the move handle's for a drag by the body),
+    // though the handle hides for the drag; then the shape of what the
+    // pointer is over.
+    void pointerShapeHeldForTheDrag_data() { addDragOfEveryHandleAndTheBody(); }
+    void pointerShapeHeldForTheDrag()
+    {
+        QFETCH(int, handle);
+        QFETCH(bool, givenUp);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        CControlSizer *sizer = doc->Sizer();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        xserver::click(centreOf(pict));
+        QTRY_VERIFY(sizer->handlesShown());
+        const bool byBody = handle == handles::Count;
+        const QPoint from = byBody ? pict->mapToGlobal(onBody) : centreOf(sizer->handle(handles::Id(handle)));
+        const int pointer = handles::table[size_t(byBody ? handles::pM : handle)].mousePointer;
+        const xserver::Cursor held = shown(pointer);
+
+        bool heldThroughout = true;
+        QVERIFY(heldGestureThroughServer(from, QPoint(24, 16), QPoint(48, 40), [&] {
+            if (!sizer->Dragging())
+                heldThroughout = false;
+            for (const QPoint by : {QPoint(30, 20), QPoint(-60, -50), QPoint(36, 24)}) {
+                xserver::moveTo(from + by);
+                if (!QTest::qWaitFor([&] { return xserver::cursor() == held; }, 2000))
+                    heldThroughout = false;
+                QTest::qWait(30);
+                if (!(xserver::cursor() == held))
+                    heldThroughout = false;
+            }
+            if (givenUp) {
+                xserver::key("Escape");
+                QTest::qWait(100);
+            }
+        }));
+        QVERIFY2(heldThroughout, "the pressed handle's shape did not stay for the drag");
+        // Then the shape of what is under the pointer, at once and after a move.
+        auto underThePointer = [] {
+            const QWidget *under = QApplication::widgetAt(QCursor::pos());
+            return under ? under->cursor().shape() : Qt::ArrowCursor;
+        };
+        QTRY_VERIFY2(xserver::cursor() == m_shown.at(underThePointer()), "the shape under the pointer after the release");
+        xserver::moveTo(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::ArrowCursor), "over the surface");
+        xserver::moveTo(centreOf(sizer->handle(handles::pBR)));
+        QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over pBR");
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // In a restored main window, whose workspace is smaller than a document,
+    // new documents cascade as in a maximised one, down-right by the title
+    // bar's height, and start again only when the top-left corner would
+    // leave the workspace.
+    void documentsCascadeInARestoredMainWindow()
+    {
+        Desktop desktop;
+        frmDesign *first = desktop.document();
+        QVERIFY(first);
+        const quintptr window = desktop.main->winId();
+        // Without a window manager the frame is put back by the program.
+        if (xserver::windowManagerRunning()) {
+            xserver::restore(window);
+        } else {
+            desktop.main->showNormal();
+            desktop.main->setGeometry(desktop.main->normalClientArea());
+        }
+        QTRY_VERIFY(!desktop.main->isMaximized());
+        QTRY_COMPARE(xserver::windowArea(window).size(), QSize(629, 307));
+        QTest::qWait(50);
+        xserver::click(first->mapToGlobal(QPoint(20, 60)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        const QRect workspace = desktop.main->mdiArea()->viewport()->rect();
+        QVERIFY(workspace.height() < first->subWindow()->height());
+        const int step = first->mapTo(first->subWindow(), QPoint(0, 0)).y();
+        QVERIFY(step > 0);
+        QList<frmDesign *> docs = desktop.documents();
+        bool wrapped = false;
+        while (!wrapped && docs.size() < 30) {
+            xserver::key("n", {"Control_L"});
+            QTRY_COMPARE(desktop.documents().size(), docs.size() + 1);
+            docs = desktop.documents();
+            const QPoint next = docs.at(docs.size() - 2)->subWindow()->pos() + QPoint(step, step);
+            wrapped = !workspace.contains(next);
+            QCOMPARE(docs.last()->subWindow()->pos(), wrapped ? QPoint(0, 0) : next);
+        }
+        QVERIFY(wrapped);
+        QVERIFY2(docs.size() > 5, "several documents cascade before it starts again");
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 

@@ -1,0 +1,111 @@
+"""What a screen reader hears and finds beyond the keyboard's own steps: a
+placed control announced by its name, no event for a control that is not
+shown while a new document opens, the object at a point where one document
+covers another, and a document's window menu in the tree while it is open.
+Run by tools/test-atspi.sh, which provides the display and the buses."""
+
+import sys
+
+from session import session
+
+
+def main(program, manager):
+    return session(program, manager, run)
+
+
+def named(ed, kind, name):
+    """The events of a kind that name `name`: as their source, or as the
+    object they carry (a child added)."""
+    found = []
+    for event in ed.heard(kind):
+        carried = event[3]
+        try:
+            carried = carried.name
+        except AttributeError:
+            pass
+        if event[1] == name or carried == name:
+            found.append(event)
+    return found
+
+
+def run(ed, check):
+    window = ed.find("frame", "Design document 1")
+    doc = window[0]
+
+    # ---- a placement is announced by the control's name ----
+    # The first Tab selects the focused Picture 0, the next Shift+Tab
+    # leaves it for the toolbox.
+    ed.key("Tab", "shift+Tab")
+    for keys, placed in ((["Home", "Down", "Down", "Down", "Return"], "Button 0"), (["Return"], "Button 1")):
+        ed.events.clear()
+        ed.key(*keys)
+        ed.settle(0.3)
+        added = named(ed, "object:children-changed:add", placed)
+        check(bool(added), "placing %s tells that it came into the document, by its name" % placed)
+    ed.key("ctrl+z")
+    ed.settle(0.3)
+    ed.events.clear()
+    ed.key("ctrl+shift+z")
+    ed.settle(0.3)
+    check(bool(named(ed, "object:children-changed:add", "Button 1")),
+          "a placement redone tells again that Button 1 came into the document")
+
+    # ---- a new document: no event for a control that is not shown ----
+    ed.events.clear()
+    ed.key("ctrl+n")
+    ed.settle(0.5)
+    second = ed.find("frame", "Design document 2")
+    check(second is not None, "Ctrl+N opens a second document")
+    hidden = set()
+    for node in second[0] if second is not None else []:
+        if "showing" not in ed.states(node):
+            hidden.add(node.name)
+    check({"Button 0", "Label 0", "Text box 0"} <= hidden, "the new document's other members are not shown")
+    spoken = [e for e in ed.events if e[0].startswith("focus:")
+              or (e[0].startswith("object:state-changed:focused") and e[2] == 1)]
+    about_hidden = ["%s %s" % (e[0], e[1]) for e in ed.events
+                    if e[1] in hidden and "showing" not in ed.states(e[4])]
+    check(not about_hidden, "no event speaks of a control that is not shown (%s)" % ", ".join(about_hidden))
+    check(any(e[1] == "Picture 0" for e in spoken), "the focus is heard on the new document's Picture 0")
+
+    # ---- the object at a point follows the stacking on the screen ----
+    x1, y1, w1, h1 = ed.extents(window)
+    x2, y2, w2, h2 = ed.extents(second)
+    left, top = max(x1, x2), max(y1, y2)
+    right, bottom = min(x1 + w1, x2 + w2), min(y1 + h1, y2 + h2)
+    check(right > left + 40 and bottom > top + 80, "the second document covers part of the first")
+    # Points where both documents' surfaces lie, near the second's left
+    # edge, clear of its controls in the middle.
+    ax, ay, aw, ah = ed.extents(doc)
+    bx, by, bw, bh = ed.extents(second[0])
+    left, top = max(ax, bx), max(ay, by)
+    right, bottom = min(ax + aw, bx + bw), min(ay + ah, by + bh)
+    points = [(left + 4, bottom - 4), (left + 10, (top + bottom) // 2), (left + 4, top + 4)]
+    points = [(px, py) for px, py in points if left <= px < right and top <= py < bottom]
+    check(len(points) == 3, "three points where both documents' surfaces lie")
+    frame = ed.find("frame", "Oxbeam Content Editor")
+    for px, py in points:
+        hit = frame.queryComponent().getAccessibleAtPoint(px, py, ed.pyatspi.DESKTOP_COORDS)
+        chain = []
+        while hit is not None:
+            chain.append(hit.name)
+            hit = hit.parent
+        check("Design document 2" in chain and "Design document 1" not in chain,
+              "the object at %d,%d lies in the document in front (%s)" % (px, py, " < ".join(chain)))
+
+    # ---- a document's window menu is in the tree while it is open ----
+    tx, ty, tw, th = ed.extents(second)
+    ed.pointer("mousemove", tx + tw // 2, ty + 8, "click", "3")
+    ed.settle(0.5)
+    menu = ed.find("popup menu", None, second)
+    entries = [c.name.replace("&", "") for c in menu] if menu is not None else []
+    check(menu is not None and "showing" in ed.states(menu), "the open window menu is in the document's window")
+    check({"Restore", "Move", "Size", "Minimize", "Maximize", "Close"} <= set(entries),
+          "the window menu lists its entries (%s)" % ", ".join(entries))
+    ed.key("Escape")
+    ed.settle(0.3)
+    check(ed.find("popup menu", None, second) is None, "closed, the window menu leaves the tree")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1], sys.argv[2]))

@@ -1,0 +1,472 @@
+"""The editor natively on Wayland (xdg_shell), worked as a user works it:
+input through the seat's virtual mouse and keyboard (wayland-seat), the
+screen read back with grim (the pointer drawn in), the windows' places from
+sway and the tree through AT-SPI. Places a button from the toolbox, drags
+its bottom-right handle with the inverted outline on the screen and the
+sizing pointer shown, drags it by its body, deletes it from its context
+menu, takes that back with Ctrl+Z and again with Ctrl+Shift+Z, and opens a
+second document with Ctrl+N. Run by tools/test-wayland.sh,
+which provides the compositor and the buses."""
+
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
+from session import HANDLES, Editor, Failures, read_tree, start_accessibility_bus  # noqa: E402
+
+TWIPS = 15  # per pixel at 96 DPI
+GRID = 8  # pixels between grid dots
+PEN = 2  # pixels: the width of the drag's outline
+SCREEN = (1920, 1080)
+# The names a cursor theme gives each shape that the editor shows, as the
+# toolkit looks them up.
+SHAPES = {
+    "arrow": {"left_ptr", "default", "top_left_arrow", "left_arrow", "arrow"},
+    "diagonal sizing": {"size_fdiag", "nwse-resize", "bd_double_arrow", "bottom_right_corner", "top_left_corner",
+                        "se-resize", "nw-resize", "c7088f0f3e6c8088236ef8e1e3e70000"},
+    "four-way move": {"size_all", "all-scroll", "fleur", "move", "4498f0e0c1937ffe01fd06f973665830",
+                      "9081237383d90e509aa00f00170e968f"},
+}
+# The handles whose pointer the run reads, with the shape each shows.
+HELD = (("move handle", "four-way move"), ("bottom-right sizing handle", "diagonal sizing"))
+VERBOSE = "-v" in sys.argv
+
+
+def bounds(readout):
+    m = re.fullmatch(r"Left: (\S+) Top: (\S+) Height: (\S+) Width: (\S+)", readout)
+    return tuple(float(v) for v in m.groups()) if m else None  # left, top, height, width
+
+
+def until(condition, timeout=3.0, every=0.05):
+    """The condition's last value, once true or when the time is up."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() >= end:
+            return value
+        time.sleep(every)
+
+
+# ---- the seat ----
+
+class Seat:
+    """The compositor's only mouse and keyboard, for the whole run."""
+
+    def __init__(self, program):
+        self.process = subprocess.Popen([program, str(SCREEN[0]), str(SCREEN[1])], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        answer = self.process.stdout.readline().strip()
+        if answer != "ready":
+            sys.exit("the virtual seat did not start: %s" % answer)
+        self.at = None
+
+    def do(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if answer != "ok":
+            raise RuntimeError("%s: %s" % (command, answer or "the virtual seat went away"))
+
+    def move(self, x, y):
+        self.do("move %d %d" % (x, y))
+        self.at = (x, y)
+
+    def glide(self, x, y, step=6):
+        """To x, y in small steps, as a hand moves: a menu that the pointer
+        jumps onto may close without choosing."""
+        if self.at is None:
+            self.move(x, y)
+            return
+        fx, fy = self.at
+        n = max(1, int(max(abs(x - fx), abs(y - fy)) / step))
+        for i in range(1, n + 1):
+            self.move(round(fx + (x - fx) * i / n), round(fy + (y - fy) * i / n))
+            time.sleep(0.01)
+
+    def press(self, button=1):
+        self.do("press %d" % button)
+
+    def release(self, button=1):
+        self.do("release %d" % button)
+
+    def key(self, chord):
+        self.do("key " + chord)
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(5)
+
+
+# ---- the screen ----
+
+class Shot:
+    """Pixels of a part of the screen, as grim reads it with the pointer."""
+
+    def __init__(self, x, y, w, h):
+        data = subprocess.run(["grim", "-c", "-t", "ppm", "-g", "%d,%d %dx%d" % (x, y, w, h), "-"],
+                              check=True, stdout=subprocess.PIPE).stdout
+        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        self.x, self.y = x, y
+        self.w, self.h = int(header.group(1)), int(header.group(2))
+        self.pixels = data[header.end():]
+
+    def at(self, x, y):
+        """The colour at x, y on the screen."""
+        i = ((y - self.y) * self.w + (x - self.x)) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def frames(self, other, w, h, within):
+        """The top-left corners, within the box (x0, y0, x1, y1), of the new
+        w x h frames of one colour: where a window of that size appeared
+        since the other shot of the same place."""
+        def run(x, y, n, down):
+            colour = self.pixels[((y - self.y) * self.w + x - self.x) * 3:][:3]
+            return all(self.at(x, y + i) == tuple(colour) for i in range(n)) if down else \
+                self.pixels[((y - self.y) * self.w + x - self.x) * 3:][:3 * n] == colour * n
+        found = []
+        x0, y0, x1, y1 = within
+        for y in range(max(self.y, y0), min(self.y + self.h - h, y1) + 1):
+            for x in range(max(self.x, x0), min(self.x + self.w - w, x1) + 1):
+                if self.at(x, y) == other.at(x, y) or self.at(x, y) != self.at(x + w - 1, y + h - 1):
+                    continue
+                if run(x, y, w, False) and run(x, y + h - 1, w, False) and run(x, y, h, True) \
+                        and run(x + w - 1, y, h, True):
+                    found.append((x, y))
+        return found
+
+    def inside(self, x, y):
+        return self.x <= x < self.x + self.w and self.y <= y < self.y + self.h
+
+
+def inverted(colour):
+    return tuple(255 - c for c in colour)
+
+
+class CursorTheme:
+    """The cursor theme's images at the size that the editor asks for, read
+    from its Xcursor files: what the pointer looks like in each shape."""
+
+    def __init__(self, name, size):
+        self.folder = None
+        for base in (os.path.expanduser("~/.icons"), "/usr/share/icons"):
+            if os.path.isdir(os.path.join(base, name, "cursors")):
+                self.folder = os.path.join(base, name, "cursors")
+                break
+        if self.folder is None:
+            sys.exit("no cursor theme %s" % name)
+        self.size = size
+        self.images = {}  # real file -> (hot x, hot y, width, height, ARGB words)
+        self.names = {}  # real file -> names
+        for entry in sorted(os.listdir(self.folder)):
+            real = os.path.realpath(os.path.join(self.folder, entry))
+            self.names.setdefault(real, []).append(entry)
+            if real not in self.images:
+                self.images[real] = self._read(real)
+
+    def _read(self, path):
+        data = open(path, "rb").read()
+        if data[:4] != b"Xcur":
+            return None
+        header, _, count = struct.unpack_from("<III", data, 4)
+        images = []
+        for i in range(count):
+            kind, subtype, position = struct.unpack_from("<III", data, header + i * 12)
+            if kind == 0xFFFD0002:
+                images.append((abs(subtype - self.size), position))
+        if not images:
+            return None
+        position = min(images)[1]
+        _, _, _, _, w, h, xhot, yhot, _ = struct.unpack_from("<IIIIIIIII", data, position)
+        words = struct.unpack_from("<%dI" % (w * h), data, position + 36)
+        return (xhot, yhot, w, h, words)
+
+    def match(self, image, shot, pointer):
+        """The share of the image's opaque pixels that the screen shows
+        where the pointer is."""
+        xhot, yhot, w, h, words = image
+        seen = same = 0
+        for j in range(h):
+            for i in range(w):
+                argb = words[j * w + i]
+                if argb >> 24 != 0xFF:
+                    continue
+                x, y = pointer[0] - xhot + i, pointer[1] - yhot + j
+                if not shot.inside(x, y):
+                    continue
+                seen += 1
+                colour = ((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF)
+                same += all(abs(a - b) <= 8 for a, b in zip(colour, shot.at(x, y)))
+        return same / seen if seen else 0.0
+
+    def shown(self, pointer):
+        """The name of the shape that the screen shows at the pointer, the
+        best match among the theme's images, or None."""
+        shot = Shot(max(0, pointer[0] - 64), max(0, pointer[1] - 64), 128, 128)
+        best, score = None, 0.0
+        for real, image in self.images.items():
+            if image is None:
+                continue
+            s = self.match(image, shot, pointer)
+            if s > score:
+                best, score = real, s
+        if VERBOSE:
+            ranked = sorted(((self.match(i, shot, pointer), "/".join(self.names[r][:2])) for r, i in self.images.items() if i), reverse=True)[:3]
+            print("      pointer at %s: %s" % (pointer, ranked))
+        if score < 0.97:
+            return None
+        for shape, names in SHAPES.items():
+            if names & set(self.names[best]):
+                return shape
+        return "/".join(self.names[best])
+
+
+# ---- where the windows are ----
+
+def toplevel(title):
+    """The place on the screen of the native window with this title, and its
+    kind of surface."""
+    tree = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], check=True, stdout=subprocess.PIPE).stdout)
+
+    def walk(node):
+        yield node
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            yield from walk(child)
+
+    for node in walk(tree):
+        if node.get("name") == title and node.get("type") in ("con", "floating_con") and "shell" in node:
+            r, w = node["rect"], node["window_rect"]
+            return (r["x"] + w["x"], r["y"] + w["y"]), node["shell"]
+    return None, None
+
+
+def main(program, seat_program):
+    failures = Failures()
+    check = failures.check
+    launcher = start_accessibility_bus()
+    seat = Seat(seat_program)
+    errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "editor.stderr"), "w+")
+    ed = Editor(program, "wayland", stderr=errors)
+    print("-- sway, headless: the editor as a native Wayland client")
+    try:
+        run(ed, seat, check)
+        errors.seek(0)
+        told = errors.read().strip()
+        check(not told, "nothing on the editor's standard error%s" % (":\n" + told if told else ""))
+    finally:
+        ed.close()
+        seat.close()
+        launcher.terminate()
+    print("%d failed" % failures.count if failures.count else "all passed")
+    return 1 if failures.count else 0
+
+
+def run(ed, seat, check):
+    theme = CursorTheme(os.environ.get("XCURSOR_THEME", "default"), int(os.environ.get("XCURSOR_SIZE", "24")))
+    origin, shell = until(lambda: toplevel("Oxbeam Content Editor")[0] and toplevel("Oxbeam Content Editor"))
+    check(shell == "xdg_shell", "the main window is a native Wayland window (%s) at %s" % (shell, origin))
+
+    # Qt tells AT-SPI where things are in its own window on Wayland, where a
+    # client knows no more: the window's place comes from the compositor.
+    def place(node):
+        x, y, w, h = ed.extents(node)
+        return (origin[0] + x, origin[1] + y, w, h)
+
+    def centre(node):
+        x, y, w, h = place(node)
+        return (x + w // 2, y + h // 2)
+
+    def click(point, button=1):
+        seat.glide(*point)
+        seat.press(button)
+        seat.release(button)
+        ed.settle(0.15)
+
+    # ---- the tree ----
+    frame, window, doc, bar, readout, toolbox = read_tree(ed, check)
+    check(origin != (0, 0) and ed.extents(frame)[:2] == (0, 0),
+          "Qt places the main window at 0, 0 of its own, the compositor at %s" % (origin,))
+
+    # ---- a placement from the toolbox ----
+    button = ed.find(name="Button 0", under=doc)
+    click(centre(ed.find("push button", "Button", toolbox)))
+    states = ed.states(button)
+    check("showing" in states and "selected" in states, "a click on the toolbox's Button places Button 0, selected")
+    bx, by, bw, bh = place(button)
+    fx, fy, fw, fh = place(window)
+    dx, dy = place(doc)[:2]
+    check(abs(bx + bw / 2 - (dx + fw / 2)) <= 1 and abs(by + bh / 2 - (dy + fh / 2)) <= 1,
+          "it lands in the middle of the document: %s in %s" % ((bx, by, bw, bh), (fx, fy, fw, fh)))
+    # A click on it reads its bounds out.
+    click((bx + 6, by + 6))
+    placed = bounds(ed.text(readout))
+    # A control placed in the middle stands half a pixel off the pixel grid.
+    check(placed is not None and all(abs(a / TWIPS - b) <= 1 for a, b in
+                                     zip((placed[0], placed[1], placed[3], placed[2]), (bx - dx, by - dy, bw, bh))),
+          "a click on it reads out its bounds: %s" % ed.text(readout))
+    if placed is None:
+        return
+    # The handles show where the tree says they are: the window's place
+    # and Qt's extents within it agree with the screen.
+    shot = Shot(bx - 16, by - 16, bw + 32, bh + 32)
+    corners = [centre(ed.find(name=h, under=doc)) for h in HANDLES[:8]]
+    colour = shot.at(*corners[0])
+    check(all(shot.at(*c) == colour for c in corners) and colour not in ((255, 255, 255), shot.at(bx - 12, by - 12)),
+          "the eight sizing handles show, one colour, where the tree says: %s" % (colour,))
+
+    # ---- the pointer over the handles ----
+    br = ed.find(name="bottom-right sizing handle", under=doc)
+    for name, shape in HELD:
+        seat.glide(*centre(ed.find(name=name, under=doc)))
+        shown = until(lambda: theme.shown(seat.at) == shape and shape) or theme.shown(seat.at)
+        check(shown == shape, "over the %s the pointer is the %s arrow: %s" % (name, shape, shown))
+
+    # ---- a handle's drag ----
+    time.sleep(0.5)  # no double-click with the click before
+    start = centre(br)
+    seat.glide(*start)
+    hidden = [place(ed.find(name=h, under=doc)) for h in HANDLES]
+    before = Shot(bx - 16, by - 16, bw + 80, bh + 64)
+    seat.press()
+    seat.glide(start[0] + 40, start[1] + 24)
+    check("showing" not in ed.states(br), "the handles hide while the drag runs")
+    # The pointer as it was pressed and as it is now, and the handles, are
+    # all that may change besides the outline.
+    pointers = [(x - 12, y - 12, 48, 48) for x, y in (start, seat.at)]
+
+    def covered(x, y):
+        return any(hx <= x < hx + hw and hy <= y < hy + hh for hx, hy, hw, hh in hidden + pointers)
+
+    def outline():
+        """The box of pixels that the drag inverted, its edge pixels that are
+        not inverted, and the pixels that changed otherwise."""
+        mid = Shot(before.x, before.y, before.w, before.h)
+        free = [(x, y) for y in range(before.y, before.y + before.h) for x in range(before.x, before.x + before.w)
+                if not covered(x, y)]
+        flipped = {p for p in free if mid.at(*p) == inverted(before.at(*p))}
+        if not flipped:
+            return None, [], []
+        box = (min(p[0] for p in flipped), min(p[1] for p in flipped),
+               max(p[0] for p in flipped), max(p[1] for p in flipped))
+        on_edge = {p for p in free if box[0] <= p[0] <= box[2] and box[1] <= p[1] <= box[3]
+                   and min(p[0] - box[0], box[2] - p[0], p[1] - box[1], box[3] - p[1]) < PEN}
+        gaps = [p for p in on_edge if p not in flipped]
+        others = [p for p in free if mid.at(*p) != before.at(*p) and p not in on_edge]
+        return box, gaps, others
+
+    box, gaps, others = until(lambda: (lambda r: r if r[0] and not r[1] and not r[2] else None)(outline())) \
+        or outline()
+    check(box is not None and abs(box[0] - bx) <= PEN and abs(box[1] - by) <= PEN and not gaps and not others,
+          "mid-drag the outline shows, inverted, from the button's top-left %s: %s, %d of its pixels not inverted, "
+          "%d others changed %s" % ((bx, by), box, len(gaps), len(others), (gaps + others)[:4]))
+    shown = until(lambda: theme.shown(seat.at) == "diagonal sizing" and "diagonal sizing") or theme.shown(seat.at)
+    check(shown == "diagonal sizing", "during the drag the pointer stays the diagonal sizing arrow: %s" % shown)
+    seat.release()
+    ed.settle(0.2)
+    # Each edge that the handle moves goes by the pointer's travel, down to
+    # a grid line.
+    # The drag takes the edges in whole units first (ties to even).
+    left, top, right, bottom = (round(v) for v in (placed[0], placed[1], placed[0] + placed[3], placed[1] + placed[2]))
+    step = GRID * TWIPS
+    expected = (left, top, (bottom + 24 * TWIPS) // step * step - top, (right + 40 * TWIPS) // step * step - left)
+    after = bounds(ed.text(readout))
+    check(after == expected, "the release resizes the button by the drag, to the grid: %s" % ed.text(readout))
+    nx, ny, nw, nh = place(button)
+    check(box is not None and all(abs(a - b) <= 1 for a, b in zip((nx, ny, nx + nw - 1, ny + nh - 1), box)),
+          "it fills the outline shown: %s" % ((nx, ny, nw, nh),))
+    check("showing" in ed.states(br), "the handles show again")
+
+    # ---- a body drag ----
+    time.sleep(0.5)
+    seat.glide(nx + 6, ny + 6)
+    seat.press()
+    seat.glide(nx + 6 - 32, ny + 6 + 16)
+    shown = until(lambda: theme.shown(seat.at) == "four-way move" and "four-way move") or theme.shown(seat.at)
+    check(shown == "four-way move", "during a drag by the body the pointer is the move handle's four-way arrow: %s"
+          % shown)
+    seat.release()
+    ed.settle(0.2)
+    left, top, height, width = after
+    expected = ((left - 32 * TWIPS) // step * step, (top + 16 * TWIPS) // step * step, height, width)
+    moved = bounds(ed.text(readout))
+    check(moved == expected, "a drag by the body moves the button by the drag, to the grid: %s" % ed.text(readout))
+    mx, my, mw, mh = place(button)
+    check(moved is not None and all(abs(a - b) <= 1 for a, b in
+                                    zip((mx - dx, my - dy, mw, mh), (v / TWIPS for v in (moved[0], moved[1], moved[3], moved[2]))))
+          and "showing" in ed.states(br), "the button and its handles are where the readout says: %s" % ((mx, my, mw, mh),))
+    states = ed.states(button)
+    check("selected" in states and "pressed" not in states and "armed" not in states,
+          "the button stays selected, not pressed")
+
+    # ---- the context menu's Delete ----
+    bx, by, bw, bh = place(button)
+    point = (bx + 6, by + bh // 2)  # beside the move handle, which covers the middle
+    # The screen with the menu against the screen without it, the pointer
+    # aside: the menu is a window of its own, whose place no client learns
+    # on Wayland.
+    aside = (point[0] - 60, point[1])
+    seat.glide(*aside)
+    time.sleep(0.5)  # no double-click with the release before
+    plain = Shot(0, 0, *SCREEN)
+    seat.glide(*point)
+    seat.press(3)
+    seat.release(3)
+    ed.settle(0.3)
+    menu = until(lambda: ed.find("popup menu", "Control RightClick Menu", frame))
+    check(menu is not None and "showing" in ed.states(menu), "a right-click opens the context menu, in the tree")
+    if menu is None:
+        return
+    seat.glide(*aside)
+    opened = Shot(0, 0, *SCREEN)
+    mw, mh = ed.extents(menu)[2:]
+    frames = opened.frames(plain, mw, mh, (point[0] - 200, point[1] - mh - 20, point[0] + 20, point[1] + 20))
+    check(frames == [point], "it opens at the pointer %s: its %d x %d frame shows at %s" % (point, mw, mh, frames))
+    mx, my = frames[0] if frames else point
+    entry = ed.find("menu item", "Delete", menu)
+    ex, ey, ew, eh = ed.extents(entry)
+    mex, mey = ed.extents(menu)[:2]
+    seat.glide(mx - mex + ex + ew // 2, my - mey + ey + eh // 2)
+    seat.press()
+    seat.release()
+    ed.settle(0.3)
+    check(ed.find("popup menu", "Control RightClick Menu", frame) is None, "a click on Delete closes the menu")
+    check("showing" not in ed.states(button) and "showing" not in ed.states(br),
+          "and deletes the button: its handles go with it")
+
+    # ---- Undo and Redo by their keys ----
+    seat.key("ctrl+z")
+    ed.settle(0.3)
+    restored = until(lambda: "showing" in ed.states(button) and "showing" in ed.states(br))
+    check(restored and bounds(ed.text(readout)) == moved,
+          "Ctrl+Z brings the button back where it was, selected: %s" % ed.text(readout))
+    seat.key("ctrl+shift+z")
+    ed.settle(0.3)
+    gone = until(lambda: "showing" not in ed.states(button) and "showing" not in ed.states(br))
+    check(gone, "Ctrl+Shift+Z deletes it again")
+
+    # ---- Ctrl+N's cascade ----
+    fx, fy, fw, fh = place(window)
+    step = place(doc)[1] - fy  # the title bar's height
+    active = Shot(fx + fw // 2, fy + step // 2, 1, 1).at(fx + fw // 2, fy + step // 2)
+    seat.key("ctrl+n")
+    ed.settle(0.3)
+    second = until(lambda: ed.find("frame", "Design document 2", frame))
+    check(second is not None, 'Ctrl+N opens "Design document 2"')
+    if second is None:
+        return
+    sx, sy, sw, sh = place(second)
+    check(step > 0 and (sx, sy, sw, sh) == (fx + step, fy + step, fw, fh),
+          "it opens one title bar (%d px) down and right of the first: %s, %s" % (step, (fx, fy), (sx, sy)))
+    shot = until(lambda: (lambda s: s if s.at(sx + sw // 2, sy + step // 2) == active else None)(Shot(0, 0, *SCREEN))) \
+        or Shot(0, 0, *SCREEN)
+    check(shot.at(sx + sw // 2, sy + step // 2) == active and shot.at(fx + 4, fy + step // 2) != active,
+          "the screen shows it active where the tree says, the first one inactive: %s" % (shot.at(fx + 4, fy + step // 2),))
+
+
+if __name__ == "__main__":
+    args = [a for a in sys.argv[1:] if a != "-v"]
+    sys.exit(main(args[0], args[1]))
