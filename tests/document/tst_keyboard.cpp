@@ -554,6 +554,9 @@ private slots:
             {"full stop", Qt::Key_Period, {}, ".", false},
             {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, "", false},
             {"Ctrl+N in the toolbox", Qt::Key_N, Qt::ControlModifier, "", true},
+            {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "", false},
+            {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", false},
+            {"Ctrl+Y in the toolbox", Qt::Key_Y, Qt::ControlModifier, "", true},
         };
         const std::pair<Gesture, const char *> gestures[] = {
             {Gesture::Handle, "handle"}, {Gesture::Body, "body"}, {Gesture::Press, "press"}};

@@ -850,6 +850,7 @@ private slots:
             {"Left", false},       {"Shift_L+Right", false}, {"Control_L+Up", false}, {"Control_L+Shift_L+Down", false},
             {"Escape", false},     {"Shift_L+F10", false},   {"Menu", false},         {"Delete", false},
             {"F10", false},        {"Alt_L", false},         {"period", false},       {"Control_L+n", false},
+            {"Control_L+z", false}, {"Control_L+Shift_L+z", false}, {"Control_L+y", true},
             {"wheel", false},
         };
         for (bool byBody : {false, true}) {
