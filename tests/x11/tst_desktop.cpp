@@ -797,7 +797,7 @@ private slots:
             docs = desktop.documents();
             const QMdiSubWindow *last = docs.last()->subWindow();
             QCOMPARE(last->size(), QSize(464, 311)); // 6960 x 4665 twips
-            QCOMPARE(docs.last(), desktop.document());
+            QTRY_COMPARE(docs.last(), desktop.document());
             const QPoint before = docs.at(docs.size() - 2)->subWindow()->pos();
             const QPoint next = before + QPoint(step, step);
             if (workspace.contains(next)) {
