@@ -3,6 +3,7 @@
 
 #include "../common/stats.h"
 #include "document/frmDesign.h"
+#include "platform/controls/picturebox.h"
 #include "platform/painting/invertlayer.h"
 #include "sizer/CControlSizer.h"
 
@@ -152,6 +153,35 @@ void dragUnderCallgrind(int controls, int moves, bool readout, Hold hold)
     CALLGRIND_DUMP_STATS_AT("moves");
     endDrag(session, drag, moves);
     std::printf("MOVES\t%d\n", moves);
+}
+
+void pressUnderCallgrind(int controls, int presses)
+{
+    EditorSession session;
+    Drag drag = beginDrag(session, controls, Layout::Spread);
+    for (int i = 0; i < 5; ++i)
+        moveOnce(drag, i);
+    endDrag(session, drag, 4);
+    // Back where the handle now is, as the driver's next round starts.
+    PictureBox *handle = session.document()->Sizer()->handle(handles::pBR);
+    drag.press = handle->mapTo(session.document()->window(), handle->rect().center());
+    CALLGRIND_ZERO_STATS;
+    for (int i = 0; i < presses; ++i) {
+        QTest::mouseMove(drag.window, drag.press);
+        session.settle();
+        // Only the press and the paint it brings are counted.
+        CALLGRIND_TOGGLE_COLLECT;
+        QTest::mousePress(drag.window, Qt::LeftButton, {}, drag.press);
+        session.settle();
+        CALLGRIND_TOGGLE_COLLECT;
+        for (int m = 0; m < 3; ++m)
+            moveOnce(drag, m);
+        // Released where it was pressed, so that every press finds the same bounds.
+        QTest::mouseRelease(drag.window, Qt::LeftButton, {}, drag.press);
+        session.settle();
+    }
+    CALLGRIND_DUMP_STATS_AT("presses");
+    std::printf("PRESSES\t%d\n", presses);
 }
 
 } // namespace figures

@@ -10,6 +10,10 @@ enum class Hold { BottomRight, Move, Body };
 // collecting only over the moves, for a run under callgrind; without the
 // readout, the document is not told of the drag.
 void dragUnderCallgrind(int controls, int moves, bool readout = true, Hold hold = Hold::BottomRight);
+// Presses on the bottom-right handle of the selected control among
+// `controls` spread ones, each followed by an uncounted drag back, with the
+// instruction counter collecting only over the press and its paint.
+void pressUnderCallgrind(int controls, int presses);
 // Moves of a drag begun on a control's body beside those of a drag of pM,
 // and the live readout's share of a move, with 1 and 1000 controls.
 void bodyDrag(int moves);

@@ -2,6 +2,7 @@
 //   oxbeam_bench [drag|bodydrag|placement|grid|persistence|history]...  (all by default)
 //   oxbeam_bench callgrind CONTROLS MOVES [bare|pM|body] (under valgrind; a drag of pBR, the same
 //                                                        without readout, or a drag of pM or of the body)
+//   oxbeam_bench callgrind-press CONTROLS PRESSES        (under valgrind; presses on pBR, spread)
 //   oxbeam_bench callgrind-placement RUNS                (under valgrind)
 //   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP [bare]  (for oxbeam_drive; GRIP pBR, pM or
 //                                                        body; bare: no readout)
@@ -26,6 +27,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "callgrind-placement") == 0) {
         figures::placementUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 10);
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "callgrind-press") == 0) {
+        figures::pressUnderCallgrind(argc > 2 ? std::atoi(argv[2]) : 1000, argc > 3 ? std::atoi(argv[3]) : 5);
         return 0;
     }
     if (argc > 4 && std::strcmp(argv[1], "serve-drag") == 0)

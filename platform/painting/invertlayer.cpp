@@ -3,6 +3,8 @@
 #include "platform/painting/paintbands.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPaintEngine>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QMoveEvent>
@@ -96,7 +98,7 @@ void InvertLayer::invert(const QRegion &pixels)
     if (geometry() != parentWidget()->rect())
         setGeometry(parentWidget()->rect());
     raise();
-    if (wasClear && !m_inverted.isEmpty() && !m_holding)
+    if (wasClear && !m_inverted.isEmpty() && !m_holding && !m_taking)
         holdBelow();
     else if (!wasClear && m_inverted.isEmpty() && !m_releaseQueued) {
         // An outline that moves is erased and drawn again in one handler;
@@ -213,6 +215,15 @@ void InvertLayer::noteBelow(QObject *watched, QEvent *event)
         cover(m_changed, where);
 }
 
+// The window's composed pixels, where the layer's paints go on their way to
+// the screen; none where the window is not drawn into an image.
+const QImage *InvertLayer::composed() const
+{
+    QBackingStore *store = window()->backingStore();
+    QPaintDevice *device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage *>(device) : nullptr;
+}
+
 // A picture kept from an earlier drag is renewed where something was
 // painted below since or changed its look; what lies under widgets stacked
 // above this layer never reaches its paints, so that is renewed too.
@@ -237,10 +248,22 @@ void InvertLayer::holdBelow()
         m_below = QImage(pixels, QImage::Format_RGB32);
         m_below.setDevicePixelRatio(ratio);
     }
-    m_stale = QRegion();
-    m_holding = true;
     if (!m_watch)
         m_watch = new Watch(this);
+    if (composed()) {
+        // The paint that this press brings, with the layer still letting
+        // what lies below show, composes the out-of-date part afresh, and
+        // the layer's own paint copies it from there; only then does the
+        // layer turn opaque. Rendering the form instead would have Qt
+        // deliver pending moves and resizes to every widget in it, look
+        // among all its children for those in the region and gather its
+        // opaque children anew, however small the region.
+        m_taking = true;
+        update(renew);
+        return;
+    }
+    m_stale = QRegion();
+    m_holding = true;
     if (!renew.isEmpty()) {
         // Rendering a shown widget turns its updates off and on again on the
         // way, which marks it and every widget in it to be painted again;
@@ -263,6 +286,38 @@ void InvertLayer::holdBelow()
         update(m_changed);
 }
 
+// The paint after the press has put the out-of-date part into the
+// picture; what it could not reach (covered by another window) is renewed
+// at the next drag.
+void InvertLayer::holdTaken()
+{
+    m_takenQueued = false;
+    if (!m_taking || m_inverted.isEmpty())
+        return;
+    m_taking = false;
+    m_holding = true;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+// Copies what was just composed below this layer in `region` into the
+// picture, when this paint goes into the window's composed pixels.
+bool InvertLayer::copyComposed(const QPainter &painter, const QRegion &region)
+{
+    const QImage *store = composed();
+    if (!store || painter.paintEngine() == nullptr || painter.paintEngine()->paintDevice() != store
+        || store->devicePixelRatio() != m_below.devicePixelRatio())
+        return false;
+    const QPoint origin = mapTo(window(), QPoint(0, 0));
+    const qreal ratio = m_below.devicePixelRatio();
+    QPainter copy(&m_below);
+    copy.setCompositionMode(QPainter::CompositionMode_Source);
+    forEachBand(region, [&](const QRect &band) {
+        const QRectF source(QPointF(band.topLeft() + origin) * ratio, QSizeF(band.size()) * ratio);
+        copy.drawImage(QRectF(band), *store, source);
+    });
+    return true;
+}
+
 // What lies below may have changed while it was covered; what was shown
 // from the picture is shown afresh, and the picture is kept for the next
 // drag.
@@ -271,6 +326,7 @@ void InvertLayer::releaseBelow()
     m_releaseQueued = false;
     if (!m_inverted.isEmpty())
         return;
+    m_taking = false;
     m_holding = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     const QRegion afresh = m_shown + m_changed + focusBelow() + fewBelow();
@@ -297,11 +353,26 @@ void InvertLayer::paintEvent(QPaintEvent *event)
     if (m_capturing)
         return;
     if (!m_holding) {
-        // Painted below while no pixel is inverted: the kept picture is
-        // out of date there.
-        if (!m_below.isNull())
-            cover(m_stale, event->region());
+        // Painted below while this layer lets it show: the kept picture is
+        // renewed there from the composed pixels, or else out of date.
         m_requested = QRegion();
+        if (m_below.isNull())
+            return;
+        QPainter painter(this);
+        if (copyComposed(painter, event->region())) {
+            m_stale -= event->region();
+        } else {
+            cover(m_stale, event->region());
+            m_taking = false;
+        }
+        if (m_taking && !m_takenQueued) {
+            m_takenQueued = true;
+            QMetaObject::invokeMethod(this, &InvertLayer::holdTaken, Qt::QueuedConnection);
+        }
+        // The outline of a drag whose picture is still being taken.
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        forEachBand(m_inverted.intersected(event->region()),
+                    [&](const QRect &band) { painter.fillRect(band, Qt::black); });
         return;
     }
     // Pixels painted only because this layer changed them show the picture

@@ -41,6 +41,9 @@ protected:
 
 private:
     void holdBelow();
+    void holdTaken();
+    const QImage *composed() const;
+    bool copyComposed(const QPainter &painter, const QRegion &region);
     void releaseBelow();
     void dropPicture();
     void showFlipped();
@@ -58,6 +61,8 @@ private:
     QRegion m_changed; // where a widget below changed its look since the last release
     Watch *m_watch = nullptr; // the widgets' events, while a picture is kept
     bool m_holding = false;
+    bool m_taking = false; // the picture is renewed by the paint that comes next
+    bool m_takenQueued = false;
     bool m_capturing = false;
     bool m_releaseQueued = false;
 };
