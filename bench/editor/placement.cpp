@@ -127,10 +127,11 @@ void placement(int runs)
         bench::printRow("placement + paint at scale ratio", bench::ratioOf(scalePainted, basePainted), "x", 2,
                         display, "pool of 1000 / 2nd of a new document, both painted on top; ratio of medians (of mins, of maxes)",
                         "the 1000 controls stacked where placement puts them all repaint under the new one, as a push button "
-                        "leaves its rounded corners unpainted; filled in the face colour and so opaque, a new button repainted "
-                        "alone (about 3x), but the press's picture of the form below the outline then took 4.2 times the "
-                        "instructions with 1000 controls spread (140M against 33M), Qt cutting every opaque control out of "
-                        "the region left to render, so the buttons stay as they are");
+                        "leaves its rounded corners unpainted; filled in the face colour and opaque, with the widget around "
+                        "it opaque too, the placement came to 2.0x, but the press at 5000 spread went from 1.35 to 1.80x "
+                        "the bare program and the release from 1.33 to 1.62x: hiding and showing the handles has Qt gather "
+                        "the form's opaque children again, one rect per control joined into a region (2.2M instructions "
+                        "per press with 5000, callgrind), so the buttons stay as they are");
     }
 }
 

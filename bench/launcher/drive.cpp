@@ -305,10 +305,13 @@ const std::string qtMove =
     "166k instructions in process (callgrind, 1 control) the event loop and Qt's delivery of the move take 20k, Qt's "
     "backing-store pass 19k and the flush 21k, which copies the changed pixels to the X server with PutImage where "
     "the floor sends two fill requests; the editor's own handler and strips take the other 105k";
-const std::string pressWalk = "Qt walks all the document's widgets, two per control, on every press: rendering the "
-                              "picture below the outline where it is out of date first delivers pending moves and resizes "
-                              "to each, hiding the pressed handle looks among them for the widget under the pointer, and the "
-                              "inverting layer turning opaque for the drag has the form's opaque children gathered anew";
+const std::string pressWalk =
+    "the press paints the outline and the nine handles' places through Qt's backing-store pass, as the bare program "
+    "paints its one change, and the layer copies the picture below the outline from the pixels that pass composed; of "
+    "its 1.1M instructions in process (callgrind, 1000 spread; 1.8M with 5000) that pass takes 0.8M, looking among "
+    "all the form's children for those in the region and gathering its opaque children anew, which hiding the handles "
+    "asks for; hiding the pressed handle has Qt ask the X server where the pointer is and look for the widget under it "
+    "among all the document's widgets";
 const std::string releaseWalk = "showing each of the nine handles again has Qt ask the X server where the pointer is and "
                                 "look for the widget under it among all the document's widgets, two per control";
 const std::map<std::string, std::string> causes = {
@@ -318,8 +321,7 @@ const std::map<std::string, std::string> causes = {
     {"drag move/floor, 5000 stacked", qtMove},
     {"drag move/floor, 5000 spread", qtMove},
     {"drag press/reference, 1 control",
-     "besides repainting the outline and the nine handles' places the press renders the form where the picture below "
-     "the outline is out of date, two paints where the bare program makes one"},
+     "the press repaints the outline and the nine handles' places, where the bare program paints one change"},
     {"drag press/reference, 1000 spread", pressWalk},
     {"drag press/reference, 5000 spread", pressWalk},
     {"drag release/reference, 1 control", releaseWalk},

@@ -15,8 +15,11 @@ namespace platform {
 // and paints opaquely from it, so that moving an outline repaints the
 // outline alone and not every control under it, however many there are.
 // When the last pixel goes, only what was shown from the picture is painted
-// afresh; the picture is kept, renewed at the next drag only where something
-// was painted below in between or where a widget below changed its look.
+// afresh; the picture is kept, and while no pixel is inverted each paint
+// below copies what the window composed there into it. Where it may still
+// be out of date, the paint that a press brings composes it afresh before
+// the layer turns opaque; where the window is not drawn into an image, the
+// form is rendered into the picture instead.
 //
 // While the layer paints opaquely, Qt drops the repaints that widgets below
 // ask for themselves (a text box losing the focus, a label's new caption),
