@@ -235,21 +235,19 @@ void InvertLayer::holdBelow()
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     cover(m_changed, focusBelow());
-    QRegion renew = rect();
-    if (!m_below.isNull() && m_below.size() == pixels && m_below.devicePixelRatio() == ratio) {
-        renew = m_stale + m_changed;
-        const QObjectList &siblings = parentWidget()->children();
-        for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
-            if (siblings[i]->isWidgetType())
-                renew += static_cast<QWidget *>(siblings[i])->geometry();
-        }
-        renew &= rect();
-    } else {
+    const bool kept = !m_below.isNull() && m_below.size() == pixels && m_below.devicePixelRatio() == ratio;
+    if (!kept) {
         m_below = QImage(pixels, QImage::Format_RGB32);
         m_below.setDevicePixelRatio(ratio);
     }
     if (!m_watch)
         m_watch = new Watch(this);
+    QRegion above;
+    const QObjectList &siblings = parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(this) + 1; i < siblings.size(); ++i) {
+        if (siblings[i]->isWidgetType())
+            above += static_cast<QWidget *>(siblings[i])->geometry();
+    }
     if (composed()) {
         // The paint that this press brings, with the layer still letting
         // what lies below show, composes the out-of-date part afresh, and
@@ -257,11 +255,15 @@ void InvertLayer::holdBelow()
         // layer turn opaque. Rendering the form instead would have Qt
         // deliver pending moves and resizes to every widget in it, look
         // among all its children for those in the region and gather its
-        // opaque children anew, however small the region.
+        // opaque children anew, however small the region. Every other
+        // paint below since the last drag was copied as it came, changed
+        // looks and the focus included: only what the copies missed is
+        // out of date.
         m_taking = true;
-        update(renew);
+        update(kept ? (m_stale + above) & rect() : rect());
         return;
     }
+    const QRegion renew = kept ? (m_stale + m_changed + above) & rect() : rect();
     m_stale = QRegion();
     m_holding = true;
     if (!renew.isEmpty()) {
