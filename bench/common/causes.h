@@ -9,6 +9,12 @@ inline constexpr const char *liveReadout =
     "outline's: that pass alone is some 8k instructions of a bare move's 100k-155k, before the text is built, laid "
     "out and its changed glyphs drawn";
 
+// A drag by the body against the same drag of pM: once begun, both run
+// pM's handlers, so what one row shows beyond the other is the machine.
+inline constexpr const char *sameHandlers =
+    "once begun, a drag by the body runs pM's own handlers: their instructions per move under callgrind (printed "
+    "below the table) are equal within 1 %, and the difference in time lies inside the spread of the rounds";
+
 // An undone deletion or full stop shows again what the step hid.
 inline constexpr const char *shownAgain =
     "the step only hides (the member, and for a deletion the nine handles), its undo shows them and paints them; Qt's "

@@ -396,7 +396,8 @@ int main(int argc, char *argv[])
         if (scene.controls == 5000 || !wanted(scene) || (scene.controls > 1 && !scene.spread))
             continue;
         printComparison(std::string("body/pM drag move, end to end, ") + scene.name,
-                        compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM", "");
+                        compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM",
+                        bench::causes::sameHandlers);
         printComparison(std::string("live readout added cost, end to end, ") + scene.name,
                         compareMoves(x, argv[3], scene, moveHandle, withoutReadout, comparisonRounds, moves), 1.1,
                         "with readout", "without", bench::causes::liveReadout, labelWay);
