@@ -284,8 +284,11 @@ void TiledImage::compact()
         if (!pendingTile(index))
             m_tiles[index] = shared(m_tiles[index]);
     }
+    // Their room goes too: a grid's drawing grows both to a hundred tiles
+    // and more, which every document would otherwise keep for good.
     m_pending.clear();
-    m_dirty.clear();
+    m_pending.shrink_to_fit();
+    m_dirty = QList<int>();
     m_tiles = sharedList(m_tiles);
 }
 
