@@ -22,7 +22,7 @@ CControlSizer::~CControlSizer()
 void CControlSizer::bind(handles::Id id, PictureBox *handle)
 {
     m_handles[id] = handle;
-    handle->setAccessibleName(QLatin1String(handles::table[size_t(id)].accessibleName));
+    handle->setFixedAccessibleName(QLatin1StringView(handles::table[size_t(id)].accessibleName));
     handle->setAccessibleRole(QAccessible::Graphic);
     // The handles' own handlers let their errors go to the report.
     connect(handle, &Control::MouseDown, this,
