@@ -78,7 +78,9 @@ void CControlSizer::ConfigureHandle(PictureBox *handle)
 {
     Form *form = must(m_boundForm);
     handle->setTabStop(false);
-    handle->setTag(QLatin1String(handles::tag));
+    // One text for every handle of every document, shared rather than copied.
+    static const QString tag = QLatin1String(handles::tag);
+    handle->setTag(tag);
     handle->setBackColor(systemColour(SystemColour::Highlight));
     handle->setBorderStyle(0);
     handle->setScaleMode(3);
