@@ -107,9 +107,12 @@ void figuresAt(EditorSession &session, int controls, int moves)
     bench::printInfo("body drag move, " + n, byBody, "us", display, "the same moves, the drag begun on the body");
     bench::printInfo("pM drag move without readout, " + n, bare, "us", display, "the document not told of the drag");
     bench::printRow("body/pM drag move, " + n, ratio(byBody, handle), "x", 1.0, display,
-                    "ratio of medians (of mins, of maxes)");
-    bench::printRow("live readout added cost, " + n, ratio(handle, bare), "x", 1.1, display,
-                    "with/without readout, ratio of medians (of mins, of maxes)", bench::causes::liveReadout);
+                    "ratio of medians (of mins, of maxes)", bench::causes::sameHandlers);
+    // In process the readout's share shows larger than the user sees it:
+    // its target is the end-to-end row's.
+    bench::printInfo("live readout added cost, " + n, ratio(handle, bare), "x", display,
+                     "with/without readout, ratio of medians (of mins, of maxes); in process, without the display "
+                     "server's share; the end-to-end row holds the target");
 }
 
 } // namespace

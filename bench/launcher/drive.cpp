@@ -311,6 +311,8 @@ const std::string pressWalk = "Qt walks all the document's widgets, two per cont
                               "inverting layer turning opaque for the drag has the form's opaque children gathered anew";
 const std::string releaseWalk = "showing each of the nine handles again has Qt ask the X server where the pointer is and "
                                 "look for the widget under it among all the document's widgets, two per control";
+const std::string readoutMove = "the editor also writes the new bounds into the top bar at each move, which the bare "
+                                "program has no part of: the end-to-end readout rows above give that share";
 const std::map<std::string, std::string> causes = {
     {"drag move/floor, 1 control", qtMove},
     {"drag move/floor, 1000 stacked", qtMove},
@@ -325,6 +327,11 @@ const std::map<std::string, std::string> causes = {
     {"drag release/reference, 1 control", releaseWalk},
     {"drag release/reference, 1000 spread", releaseWalk},
     {"drag release/reference, 5000 spread", releaseWalk},
+    {"drag move/bare Qt, 1 control", readoutMove},
+    {"drag move/bare Qt, 1000 stacked", readoutMove},
+    {"drag move/bare Qt, 1000 spread", readoutMove},
+    {"drag move/bare Qt, 5000 stacked", readoutMove},
+    {"drag move/bare Qt, 5000 spread", readoutMove},
     {"drag flatness, 5000 spread", "Qt's delivery of each move walks all 5000 sibling widgets"},
 };
 
@@ -364,9 +371,10 @@ void printScene(const std::string &label, const Scene &scene, const Figures &f)
     row("move/floor", f.moveRatio, 1.5,
         "round medians; editor " + ms3(em.median) + " ms, Xlib floor " + ms3(bm.median) + " ms, bare Qt " +
             ms3(qm.median) + " ms (medians of all moves)");
+    row("move/bare Qt", f.moveQtRatio, 1.0,
+        "round medians; editor " + ms3(em.median) + " ms, bare Qt " + ms3(qm.median) + " ms (medians of all moves)");
     row("release/reference", f.releaseRatio, 1.5,
         "per round; editor " + ms3(er.median) + " ms, bare Qt " + ms3(rr.median) + " ms (medians)");
-    (void)em;
 }
 
 } // namespace
@@ -396,7 +404,8 @@ int main(int argc, char *argv[])
         if (scene.controls == 5000 || !wanted(scene) || (scene.controls > 1 && !scene.spread))
             continue;
         printComparison(std::string("body/pM drag move, end to end, ") + scene.name,
-                        compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM", "");
+                        compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM",
+                        bench::causes::sameHandlers);
         printComparison(std::string("live readout added cost, end to end, ") + scene.name,
                         compareMoves(x, argv[3], scene, moveHandle, withoutReadout, comparisonRounds, moves), 1.1,
                         "with readout", "without", bench::causes::liveReadout, labelWay);
