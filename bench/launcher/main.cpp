@@ -199,7 +199,7 @@ int main(int argc, char *argv[])
                         "lists), fonts resolved for families the machine lacks (about 1.3 ms for the document's and "
                         "the toolbox's; a substitution by the installed family measured no shorter)");
     } else if (mode == "memory") {
-        const int documents = argc > 5 ? std::atoi(argv[5]) : 50;
+        const int documents = argc > 5 ? std::atoi(argv[5]) : 40;
         for (int run = 0; run < runs; ++run) {
             double e, r;
             if (run % 2) {
