@@ -22,24 +22,26 @@ CControlSizer::~CControlSizer()
 void CControlSizer::bind(handles::Id id, PictureBox *handle)
 {
     m_handles[id] = handle;
-    handle->setAccessibleName(QLatin1String(handles::table[size_t(id)].accessibleName));
+    const handles::Entry &entry = handles::table[size_t(id)];
+    handle->setFixedAccessibleName(QLatin1StringView(entry.accessibleName));
     handle->setAccessibleRole(QAccessible::Graphic);
-    // The handles' own handlers let their errors go to the report.
+    // The handles' own handlers let their errors go to the report, under
+    // the handle's name, which is fixed: nine handles of every document
+    // then hold no handler texts.
     connect(handle, &Control::MouseDown, this,
-            guarded(handle->handlerName("MouseDown"), [this, id](int, int, float x, float y) {
+            guarded(FixedHandlerName{entry.name, "MouseDown"}, [this, id](int, int, float x, float y) {
                 observed([&] { BeginDragAt(id, x, y); });
             }));
     connect(handle, &Control::MouseMove, this,
-            guarded(handle->handlerName("MouseMove"), [this, id](int, int, float x, float y) {
+            guarded(FixedHandlerName{entry.name, "MouseMove"}, [this, id](int, int, float x, float y) {
                 observed([&] { handleMouseMove(id, x, y); });
             }));
-    connect(handle, &Control::MouseUp, this,
-            guarded(handle->handlerName("MouseUp"), [this] {
+    connect(handle, &Control::MouseUp, this, guarded(FixedHandlerName{entry.name, "MouseUp"}, [this] {
                 observed([&] { EndDrag(); });
                 reportApplied();
             }));
     connect(handle, &PictureBox::Paint, this,
-            guarded(handle->handlerName("Paint"), [this, handle] { PaintHandle(handle); }));
+            guarded(FixedHandlerName{entry.name, "Paint"}, [this, handle] { PaintHandle(handle); }));
 }
 
 void CControlSizer::AttachForm(Form *frm)
@@ -76,7 +78,9 @@ void CControlSizer::ConfigureHandle(PictureBox *handle)
 {
     Form *form = must(m_boundForm);
     handle->setTabStop(false);
-    handle->setTag(QLatin1String(handles::tag));
+    // One text for every handle of every document, shared rather than copied.
+    static const QString tag = QLatin1String(handles::tag);
+    handle->setTag(tag);
     handle->setBackColor(systemColour(SystemColour::Highlight));
     handle->setBorderStyle(0);
     handle->setScaleMode(3);

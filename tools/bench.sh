@@ -33,7 +33,9 @@ bash -c '
     set -e
     b=build-bench
     $b/bench/oxbeam_launch startup '"$startupRuns"' $b/oxbeam $b/bench/oxbeam_reference
-    $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 50
+    # 40 documents: on this screen the 44th cascades so low that only its
+    # title bar shows, and a form out of view never paints its first frame.
+    $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 40
     $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
     $b/bench/oxbeam_bench
     cg="valgrind --tool=callgrind --collect-atstart=no"

@@ -199,7 +199,7 @@ int main(int argc, char *argv[])
                         "lists), fonts resolved for families the machine lacks (about 1.3 ms for the document's and "
                         "the toolbox's; a substitution by the installed family measured no shorter)");
     } else if (mode == "memory") {
-        const int documents = argc > 5 ? std::atoi(argv[5]) : 50;
+        const int documents = argc > 5 ? std::atoi(argv[5]) : 40;
         for (int run = 0; run < runs; ++run) {
             double e, r;
             if (run % 2) {
@@ -219,9 +219,10 @@ int main(int argc, char *argv[])
         bench::printRow("memory per document ratio editor/reference", bench::ratioOf(e, r), "x", 1.5, "xvfb",
                         "ratio of medians (of mins, of maxes)",
                         "each document makes 22 widgets up front (its window and menu, the form, the inverting layer, nine handles, "
-                        "four sample controls and their inner widgets) where the bare program's makes three; of the 82 kB of heap "
-                        "each holds (heaptrack, 2 against 50 documents) the nine handles hold about 27 kB: their widgets, "
-                        "canvases and 36 guarded connections");
+                        "four sample controls and their inner widgets) where the bare program's makes three; of the 75 kB of heap "
+                        "each holds (heaptrack, 2 against 40 documents) its window and menu hold 20 kB, as the bare program's do, "
+                        "and the nine handles 23 kB: their widgets 10 kB, their 36 guarded connections 9 kB, the form's watch "
+                        "on their keys 2 kB and their pointer shapes 1 kB");
     } else {
         die("unknown mode");
     }

@@ -73,6 +73,8 @@ public:
         case QAccessible::Name:
             if (!c->accessibleName().isEmpty())
                 return c->accessibleName();
+            if (!c->fixedAccessibleName().isEmpty())
+                return c->fixedAccessibleName();
             return c->isArrayMember() ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();
         case QAccessible::Value:
             return c->accessibleValue();

@@ -85,6 +85,12 @@ public:
     // the program gave it another, and the text it shows, if any.
     QAccessible::Role accessibleRole() const { return m_accessibleRole ? *m_accessibleRole : kindRole(); }
     void setAccessibleRole(QAccessible::Role role) { m_accessibleRole = role; }
+    // A fixed name that screen readers hear where the widget has no
+    // accessible name of its own. Unlike QWidget::setAccessibleName, which
+    // tells of the change and so makes and keeps the widget's accessible
+    // interface at once, it costs nothing until a screen reader asks.
+    QLatin1StringView fixedAccessibleName() const { return m_fixedAccessibleName; }
+    void setFixedAccessibleName(QLatin1StringView name) { m_fixedAccessibleName = name; }
     virtual QString accessibleValue() const { return {}; }
     // Whether screen readers may read the value as text, a character at a time.
     virtual bool accessibleValueIsText() const { return false; }
@@ -164,6 +170,7 @@ private:
     quint64 m_frontSerial = 0;
     bool m_designControl = false;
     std::optional<QAccessible::Role> m_accessibleRole;
+    QLatin1StringView m_fixedAccessibleName;
     bool m_selectable = false;
     bool m_selected = false;
 };

@@ -24,6 +24,11 @@ void fail(const QString &message)
     throw PlatformError(message);
 }
 
+QString FixedHandlerName::text() const
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(object), QLatin1String(event));
+}
+
 void reportUnhandled(const QString &handler, const QString &error)
 {
     qCWarning(unhandled, "Unhandled error in %s: %s", qUtf8Printable(handler), qUtf8Printable(error));

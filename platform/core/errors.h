@@ -60,29 +60,47 @@ bool stepCondition(Condition &&condition) noexcept
 // program goes on.
 void reportUnhandled(const QString &handler, const QString &error);
 
+// A handler's name made of two fixed texts, the object's and the
+// notification's, joined as "object_event" only when an error is reported:
+// a handler connected to each of many objects then holds no text of its own.
+struct FixedHandlerName {
+    const char *object;
+    const char *event;
+    QString text() const;
+};
+
 namespace detail {
 
+inline const QString &handlerText(const QString &handler)
+{
+    return handler;
+}
+inline QString handlerText(const FixedHandlerName &handler)
+{
+    return handler.text();
+}
+
 // Runs a handler's body; an error that leaves it goes to the report.
-template <typename Run>
-void reporting(const QString &handler, Run &&run) noexcept
+template <typename Name, typename Run>
+void reporting(const Name &handler, Run &&run) noexcept
 {
     try {
         run();
     } catch (const std::exception &e) {
-        reportUnhandled(handler, QString::fromUtf8(e.what()));
+        reportUnhandled(handlerText(handler), QString::fromUtf8(e.what()));
     } catch (...) {
-        reportUnhandled(handler, QStringLiteral("unknown error"));
+        reportUnhandled(handlerText(handler), QStringLiteral("unknown error"));
     }
 }
 
-template <typename Body, typename Call = decltype(&Body::operator())>
+template <typename Name, typename Body, typename Call = decltype(&Body::operator())>
 struct Guarded;
 
 // The handler keeps the parameters of its body, so that a connection hands
 // it the leading arguments of a notification that the body takes.
-template <typename Body, typename Result, typename Class, typename... Args>
-struct Guarded<Body, Result (Class::*)(Args...) const> {
-    QString handler;
+template <typename Name, typename Body, typename Result, typename Class, typename... Args>
+struct Guarded<Name, Body, Result (Class::*)(Args...) const> {
+    Name handler;
     Body body;
 
     void operator()(Args... args) const noexcept
@@ -91,9 +109,9 @@ struct Guarded<Body, Result (Class::*)(Args...) const> {
     }
 };
 
-template <typename Body, typename Result, typename Class, typename... Args>
-struct Guarded<Body, Result (Class::*)(Args...)> {
-    QString handler;
+template <typename Name, typename Body, typename Result, typename Class, typename... Args>
+struct Guarded<Name, Body, Result (Class::*)(Args...)> {
+    Name handler;
     mutable Body body;
 
     void operator()(Args... args) const noexcept
@@ -109,9 +127,14 @@ struct Guarded<Body, Result (Class::*)(Args...)> {
 // name `handler`. Every slot that may fail is connected through this, so
 // that no error ever unwinds through an emission.
 template <typename Body>
-detail::Guarded<Body> guarded(QString handler, Body body)
+detail::Guarded<QString, Body> guarded(QString handler, Body body)
 {
     return {std::move(handler), std::move(body)};
+}
+template <typename Body>
+detail::Guarded<FixedHandlerName, Body> guarded(FixedHandlerName handler, Body body)
+{
+    return {handler, std::move(body)};
 }
 
 // Tests and the soak watch the reports through this hook; it also gets every

@@ -116,7 +116,7 @@ int TiledImage::rows() const
 void TiledImage::markDirty(int index)
 {
     if (m_dirty.size() >= maxDirtyTiles)
-        compact();
+        compactBand();
     m_dirty.append(index);
 }
 
@@ -272,7 +272,7 @@ void TiledImage::draw(const QRect &bounds, const std::function<void(QPainter &)>
     }
 }
 
-void TiledImage::compact()
+void TiledImage::compactBand()
 {
     m_lastTile = -1;
     m_lastPending = -1;
@@ -287,6 +287,15 @@ void TiledImage::compact()
     m_pending.clear();
     m_dirty.clear();
     m_tiles = sharedList(m_tiles);
+}
+
+void TiledImage::compact()
+{
+    compactBand();
+    // Their room goes too: a grid's drawing grows both to a hundred tiles
+    // and more, which every document would otherwise keep for good.
+    m_pending.shrink_to_fit();
+    m_dirty = QList<int>();
 }
 
 void TiledImage::paint(QPainter &painter, const QRect &exposed) const

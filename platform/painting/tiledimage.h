@@ -55,6 +55,9 @@ private:
         std::vector<Write> writes;
     };
 
+    // Compaction in the middle of a drawing, which keeps the room of the
+    // lists of tiles drawn on for the next band.
+    void compactBand();
     int columns() const;
     int rows() const;
     QImage &tileForWriting(int index);
