@@ -9,9 +9,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QWindow>
+#include <array>
 #include <valgrind/callgrind.h>
 
 using namespace platform;
@@ -42,10 +45,8 @@ struct Drag {
 enum class Layout { Stacked, Spread };
 
 // A maximised document holding `controls` buttons placed from the toolbox's
-// pool, the last one selected and its bottom-right handle pressed, or its
-// move handle, or its body away from the move handle and dragged past the
-// start-drag distance.
-Drag beginDrag(EditorSession &session, int controls, Layout layout, figures::Hold grip = figures::Hold::BottomRight)
+// pool, the last one selected.
+frmDesign *layOut(EditorSession &session, int controls, Layout layout)
 {
     frmDesign *doc = session.newDocument();
     session.maximise(doc);
@@ -54,6 +55,14 @@ Drag beginDrag(EditorSession &session, int controls, Layout layout, figures::Hol
     if (layout == Layout::Spread)
         spreadOut(doc);
     session.settle();
+    return doc;
+}
+
+// The selected control's bottom-right handle pressed, or its move handle,
+// or its body away from the move handle and dragged past the start-drag
+// distance.
+Drag press(EditorSession &session, frmDesign *doc, figures::Hold grip = figures::Hold::BottomRight)
+{
     PictureBox *handle = doc->Sizer()->handle(grip == figures::Hold::BottomRight ? handles::pBR : handles::pM);
     Drag drag;
     drag.window = doc->window()->windowHandle();
@@ -67,6 +76,11 @@ Drag beginDrag(EditorSession &session, int controls, Layout layout, figures::Hol
     if (!doc->Sizer()->Dragging())
         qFatal("the press on the handle began no drag");
     return drag;
+}
+
+Drag beginDrag(EditorSession &session, int controls, Layout layout, figures::Hold grip = figures::Hold::BottomRight)
+{
+    return press(session, layOut(session, controls, layout), grip);
 }
 
 // Each move goes a whole grid step further, so that every one redraws the outline.
@@ -89,28 +103,39 @@ void endDrag(EditorSession &session, const Drag &drag, int moves)
     session.settle();
 }
 
-std::vector<double> timedMoves(EditorSession &session, int controls, Layout layout, int moves,
-                               double *paintsPerMove)
+// One kind of document the drag is timed in, and what its rounds gave.
+struct Scene {
+    int controls;
+    Layout layout;
+    frmDesign *doc = nullptr;
+    std::vector<double> micros;
+    int paints = 0;
+};
+
+// One round in the scene's document: a press, a few moves untimed, `moves`
+// timed, and the release where the press was, so that every round finds
+// the same bounds.
+void timedRound(EditorSession &session, Scene &scene, int moves)
 {
-    Drag drag = beginDrag(session, controls, layout);
+    QMdiSubWindow *window = scene.doc->subWindow();
+    window->mdiArea()->setActiveSubWindow(window);
+    session.settle();
+    const Drag drag = press(session, scene.doc);
     PaintCounter counter;
     drag.layer->installEventFilter(&counter);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 5; ++i)
         moveOnce(drag, i);
     counter.paints = 0;
-    std::vector<double> micros;
-    micros.reserve(size_t(moves));
     QElapsedTimer timer;
     for (int i = 0; i < moves; ++i) {
         timer.start();
         moveOnce(drag, i);
-        micros.push_back(double(timer.nsecsElapsed()) / 1000);
+        scene.micros.push_back(double(timer.nsecsElapsed()) / 1000);
     }
-    *paintsPerMove = double(counter.paints) / moves;
-
+    scene.paints += counter.paints;
     drag.layer->removeEventFilter(&counter);
-    endDrag(session, drag, moves);
-    return micros;
+    QTest::mouseRelease(drag.window, Qt::LeftButton, {}, drag.press);
+    session.settle();
 }
 
 } // namespace
@@ -120,10 +145,22 @@ namespace figures {
 void drag(int moves)
 {
     EditorSession session;
-    double paintsOne = 0, paintsSpread = 0, paintsStacked = 0;
-    const bench::Summary one = bench::summarise(timedMoves(session, 1, Layout::Stacked, moves, &paintsOne));
-    const bench::Summary spread = bench::summarise(timedMoves(session, 1000, Layout::Spread, moves, &paintsSpread));
-    const bench::Summary stacked = bench::summarise(timedMoves(session, 1000, Layout::Stacked, moves, &paintsStacked));
+    std::array<Scene, 3> scenes = {Scene{1, Layout::Stacked, nullptr, {}, 0}, Scene{1000, Layout::Spread, nullptr, {}, 0},
+                                   Scene{1000, Layout::Stacked, nullptr, {}, 0}};
+    for (Scene &scene : scenes)
+        scene.doc = layOut(session, scene.controls, scene.layout);
+    // The three take turns, so that a drift of the machine falls on each alike.
+    constexpr int rounds = 10;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t k = 0; k < scenes.size(); ++k)
+            timedRound(session, scenes[(size_t(round) + k) % scenes.size()], moves / rounds);
+    }
+    const bench::Summary one = bench::summarise(scenes[0].micros);
+    const bench::Summary spread = bench::summarise(scenes[1].micros);
+    const bench::Summary stacked = bench::summarise(scenes[2].micros);
+    const double perRound = double(moves / rounds * rounds);
+    const double paintsOne = scenes[0].paints / perRound, paintsSpread = scenes[1].paints / perRound,
+                 paintsStacked = scenes[2].paints / perRound;
     const std::string display = EditorSession::display();
     auto paints = [](double perMove) { return QString::number(perMove, 'f', 2).toStdString() + " paints/move"; };
     bench::printRow("drag response, 1 control", one, "us", 100, display,
@@ -132,9 +169,9 @@ void drag(int moves)
     bench::printInfo("drag response, 1000 controls stacked", stacked, "us", display,
                      "all where placement left them, under the outline; " + paints(paintsStacked));
     bench::printRow("drag at scale ratio, laid out 1000/1", bench::ratioOf(spread, one), "x", 1.2, display,
-                    "ratio of medians (of mins, of maxes)");
+                    "ratio of medians (of mins, of maxes), the three taking turns");
     bench::printRow("drag at scale ratio, stacked 1000/1", bench::ratioOf(stacked, one), "x", 1.2, display,
-                    "ratio of medians (of mins, of maxes)");
+                    "ratio of medians (of mins, of maxes), the three taking turns");
 }
 
 void dragUnderCallgrind(int controls, int moves, bool readout, Hold hold)
