@@ -316,6 +316,11 @@ const std::string releaseWalk = "showing each of the nine handles again has Qt a
                                 "look for the widget under it among all the document's widgets, two per control";
 const std::string readoutMove = "the editor also writes the new bounds into the top bar at each move, which the bare "
                                 "program has no part of: the end-to-end readout rows above give that share";
+// Qt's window finds the widget under the pointer for every move, held
+// button or not, before handing the move to the one that has the press.
+const std::string moveWalk = "Qt's delivery of each move looks for the widget under the pointer among all 5000 sibling "
+                             "widgets, though the move goes to the pressed handle (QWidget::childAt; under callgrind a "
+                             "move costs 1.13 times the instructions with 1000 controls as with 1)";
 const std::map<std::string, std::string> causes = {
     {"drag move/floor, 1 control", qtMove},
     {"drag move/floor, 1000 stacked", qtMove},
@@ -334,7 +339,8 @@ const std::map<std::string, std::string> causes = {
     {"drag move/bare Qt, 1000 spread", readoutMove},
     {"drag move/bare Qt, 5000 stacked", readoutMove},
     {"drag move/bare Qt, 5000 spread", readoutMove},
-    {"drag flatness, 5000 spread", "Qt's delivery of each move walks all 5000 sibling widgets"},
+    {"drag flatness, 5000 stacked", moveWalk},
+    {"drag flatness, 5000 spread", moveWalk},
 };
 
 // Which way the top bar's label draws its text, and why.
