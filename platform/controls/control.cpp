@@ -198,8 +198,7 @@ Control *Screen::ActiveControl()
 
 QString Control::handlerName(const char *event) const
 {
-    return QStringLiteral("%1_%2").arg(m_name.isEmpty() ? QStringLiteral("Control") : m_name,
-                                       QLatin1String(event));
+    return handlerNameOf(m_name.isEmpty() ? QStringLiteral("Control") : m_name, event);
 }
 
 int Control::parentScaleMode() const

@@ -24,9 +24,14 @@ void fail(const QString &message)
     throw PlatformError(message);
 }
 
+QString handlerNameOf(const QString &object, const char *event)
+{
+    return QStringLiteral("%1_%2").arg(object, QLatin1String(event));
+}
+
 QString FixedHandlerName::text() const
 {
-    return QStringLiteral("%1_%2").arg(QLatin1String(object), QLatin1String(event));
+    return handlerNameOf(QLatin1String(object), event);
 }
 
 void reportUnhandled(const QString &handler, const QString &error)

@@ -60,6 +60,10 @@ bool stepCondition(Condition &&condition) noexcept
 // program goes on.
 void reportUnhandled(const QString &handler, const QString &error);
 
+// The name a handler is reported under: its object's name and the
+// notification's, as "pR_MouseMove".
+QString handlerNameOf(const QString &object, const char *event);
+
 // A handler's name made of two fixed texts, the object's and the
 // notification's, joined as "object_event" only when an error is reported:
 // a handler connected to each of many objects then holds no text of its own.

@@ -70,7 +70,7 @@ FormHost *FormHost::instance()
 
 QString Form::handlerName(const char *event) const
 {
-    return QStringLiteral("Form_%1").arg(QLatin1String(event));
+    return handlerNameOf(QStringLiteral("Form"), event);
 }
 
 void Form::host()

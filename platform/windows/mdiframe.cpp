@@ -72,7 +72,7 @@ QString MdiFrame::Name() const
 
 QString MdiFrame::handlerName(const char *event) const
 {
-    return QStringLiteral("%1_%2").arg(Name(), QLatin1String(event));
+    return handlerNameOf(Name(), event);
 }
 
 QRect MdiFrame::normalClientArea() const

@@ -142,7 +142,7 @@ bool Toolbox::eventFilter(QObject *watched, QEvent *event)
 
 QString Toolbox::handlerName(const char *event) const
 {
-    return QStringLiteral("%1_%2").arg(m_name.isEmpty() ? QStringLiteral("Toolbox") : m_name, QLatin1String(event));
+    return handlerNameOf(m_name.isEmpty() ? QStringLiteral("Toolbox") : m_name, event);
 }
 
 std::vector<const Toolbox::Item *> Toolbox::allItems() const
