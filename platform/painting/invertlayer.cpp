@@ -98,7 +98,7 @@ void InvertLayer::invert(const QRegion &pixels)
     if (geometry() != parentWidget()->rect())
         setGeometry(parentWidget()->rect());
     raise();
-    if (wasClear && !m_inverted.isEmpty() && !m_holding && !m_taking)
+    if (wasClear && !m_inverted.isEmpty() && m_hold == Hold::none)
         holdBelow();
     else if (!wasClear && m_inverted.isEmpty() && !m_releaseQueued) {
         // An outline that moves is erased and drawn again in one handler;
@@ -259,13 +259,13 @@ void InvertLayer::holdBelow()
         // paint below since the last drag was copied as it came, changed
         // looks and the focus included: only what the copies missed is
         // out of date.
-        m_taking = true;
+        m_hold = Hold::taking;
         update(kept ? (m_stale + above) & rect() : rect());
         return;
     }
     const QRegion renew = kept ? (m_stale + m_changed + above) & rect() : rect();
     m_stale = QRegion();
-    m_holding = true;
+    m_hold = Hold::holding;
     if (!renew.isEmpty()) {
         // Rendering a shown widget turns its updates off and on again on the
         // way, which marks it and every widget in it to be painted again;
@@ -294,10 +294,9 @@ void InvertLayer::holdBelow()
 void InvertLayer::holdTaken()
 {
     m_takenQueued = false;
-    if (!m_taking || m_inverted.isEmpty())
+    if (m_hold != Hold::taking || m_inverted.isEmpty())
         return;
-    m_taking = false;
-    m_holding = true;
+    m_hold = Hold::holding;
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
@@ -328,8 +327,7 @@ void InvertLayer::releaseBelow()
     m_releaseQueued = false;
     if (!m_inverted.isEmpty())
         return;
-    m_taking = false;
-    m_holding = false;
+    m_hold = Hold::none;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     const QRegion afresh = m_shown + m_changed + focusBelow() + fewBelow();
     update(afresh);
@@ -346,7 +344,7 @@ void InvertLayer::resizeEvent(QResizeEvent *)
     if (m_capturing)
         return;
     dropPicture();
-    if (m_holding)
+    if (m_hold == Hold::holding)
         holdBelow();
 }
 
@@ -354,7 +352,7 @@ void InvertLayer::paintEvent(QPaintEvent *event)
 {
     if (m_capturing)
         return;
-    if (!m_holding) {
+    if (m_hold != Hold::holding) {
         // Painted below while this layer lets it show: the kept picture is
         // renewed there from the composed pixels, or else out of date.
         m_requested = QRegion();
@@ -365,16 +363,14 @@ void InvertLayer::paintEvent(QPaintEvent *event)
             m_stale -= event->region();
         } else {
             cover(m_stale, event->region());
-            m_taking = false;
+            m_hold = Hold::none;
         }
-        if (m_taking && !m_takenQueued) {
+        if (m_hold == Hold::taking && !m_takenQueued) {
             m_takenQueued = true;
             QMetaObject::invokeMethod(this, &InvertLayer::holdTaken, Qt::QueuedConnection);
         }
         // The outline of a drag whose picture is still being taken.
-        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        forEachBand(m_inverted.intersected(event->region()),
-                    [&](const QRect &band) { painter.fillRect(band, Qt::black); });
+        paintInverted(painter, event->region());
         return;
     }
     // Pixels painted only because this layer changed them show the picture
@@ -391,8 +387,13 @@ void InvertLayer::paintEvent(QPaintEvent *event)
         painter.drawImage(QRectF(band), m_below, source);
     });
     painter.setClipping(false);
+    paintInverted(painter, event->region());
+}
+
+void InvertLayer::paintInverted(QPainter &painter, const QRegion &region) const
+{
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    forEachBand(m_inverted.intersected(event->region()), [&](const QRect &band) { painter.fillRect(band, Qt::black); });
+    forEachBand(m_inverted.intersected(region), [&](const QRect &band) { painter.fillRect(band, Qt::black); });
 }
 
 } // namespace platform

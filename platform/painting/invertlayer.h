@@ -47,6 +47,8 @@ private:
     void holdTaken();
     const QImage *composed() const;
     bool copyComposed(const QPainter &painter, const QRegion &region);
+    // The inverted pixels within `region`, drawn over what the painter holds.
+    void paintInverted(QPainter &painter, const QRegion &region) const;
     void releaseBelow();
     void dropPicture();
     void showFlipped();
@@ -63,8 +65,11 @@ private:
     QRegion m_stale; // painted below since the kept picture was renewed
     QRegion m_changed; // where a widget below changed its look since the last release
     Watch *m_watch = nullptr; // the widgets' events, while a picture is kept
-    bool m_holding = false;
-    bool m_taking = false; // the picture is renewed by the paint that comes next
+    // Whether the layer paints from the picture (holding), lets what lies
+    // below show while the paint that comes next renews the picture
+    // (taking), or lets it show and holds none (none).
+    enum class Hold { none, taking, holding };
+    Hold m_hold = Hold::none;
     bool m_takenQueued = false;
     bool m_capturing = false;
     bool m_releaseQueued = false;
