@@ -105,11 +105,17 @@ void endDrag(EditorSession &session, const Drag &drag, int moves)
 
 // One kind of document the drag is timed in, and what its rounds gave.
 struct Scene {
+    Scene(int count, Layout how)
+        : controls(count)
+        , layout(how)
+    {
+    }
     int controls;
     Layout layout;
     frmDesign *doc = nullptr;
     std::vector<double> micros;
     int paints = 0;
+    double paintsPerMove() const { return double(paints) / double(micros.size()); }
 };
 
 // One round in the scene's document: a press, a few moves untimed, `moves`
@@ -145,8 +151,7 @@ namespace figures {
 void drag(int moves)
 {
     EditorSession session;
-    std::array<Scene, 3> scenes = {Scene{1, Layout::Stacked, nullptr, {}, 0}, Scene{1000, Layout::Spread, nullptr, {}, 0},
-                                   Scene{1000, Layout::Stacked, nullptr, {}, 0}};
+    std::array<Scene, 3> scenes = {Scene(1, Layout::Stacked), Scene(1000, Layout::Spread), Scene(1000, Layout::Stacked)};
     for (Scene &scene : scenes)
         scene.doc = layOut(session, scene.controls, scene.layout);
     // The three take turns, so that a drift of the machine falls on each alike.
@@ -158,16 +163,13 @@ void drag(int moves)
     const bench::Summary one = bench::summarise(scenes[0].micros);
     const bench::Summary spread = bench::summarise(scenes[1].micros);
     const bench::Summary stacked = bench::summarise(scenes[2].micros);
-    const double perRound = double(moves / rounds * rounds);
-    const double paintsOne = scenes[0].paints / perRound, paintsSpread = scenes[1].paints / perRound,
-                 paintsStacked = scenes[2].paints / perRound;
     const std::string display = EditorSession::display();
     auto paints = [](double perMove) { return QString::number(perMove, 'f', 2).toStdString() + " paints/move"; };
     bench::printRow("drag response, 1 control", one, "us", 100, display,
-                    "window-level MouseMove incl. erase, snap, draw, paint; " + paints(paintsOne));
-    bench::printInfo("drag response, 1000 controls laid out", spread, "us", display, paints(paintsSpread));
+                    "window-level MouseMove incl. erase, snap, draw, paint; " + paints(scenes[0].paintsPerMove()));
+    bench::printInfo("drag response, 1000 controls laid out", spread, "us", display, paints(scenes[1].paintsPerMove()));
     bench::printInfo("drag response, 1000 controls stacked", stacked, "us", display,
-                     "all where placement left them, under the outline; " + paints(paintsStacked));
+                     "all where placement left them, under the outline; " + paints(scenes[2].paintsPerMove()));
     bench::printRow("drag at scale ratio, laid out 1000/1", bench::ratioOf(spread, one), "x", 1.2, display,
                     "ratio of medians (of mins, of maxes), the three taking turns");
     bench::printRow("drag at scale ratio, stacked 1000/1", bench::ratioOf(stacked, one), "x", 1.2, display,
