@@ -12,7 +12,12 @@ oxbeam_build() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   targets=("$@")
-  cmake --preset "$preset" -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" "${options[@]}" >/dev/null
+  # Quiet unless it fails: then what it said.
+  local said
+  if ! said=$(cmake --preset "$preset" -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" "${options[@]}" 2>&1); then
+    printf '%s\n' "$said" >&2
+    return 1
+  fi
   local dir
   dir=$(oxbeam_build_dir "$preset" "${options[@]}")
   if [ ${#targets[@]} -gt 0 ]; then
@@ -73,4 +78,71 @@ oxbeam_stop_xvfb() {
     OXBEAM_XVFB=""
   fi
   return 0
+}
+
+# Runs one stage of a script: a line as it starts, its time as it ends, and
+# on failure a last line that names it. Returns the stage's status.
+#   oxbeam_stage "the offscreen suite" ctest --preset default
+oxbeam_stage() {
+  local what=$1 started=$SECONDS status=0
+  shift
+  echo "== $what" >&2
+  "$@" || status=$?
+  if [ "$status" -eq 0 ]; then
+    echo "== $what: done in $((SECONDS - started)) s" >&2
+  else
+    echo "== FAILED: $what (exit status $status, after $((SECONDS - started)) s)" >&2
+  fi
+  return "$status"
+}
+
+# Makes a Debian 12 root as a tar file from the configured package sources,
+# or takes it from CACHE when it is less than a week old, and sets
+# OXBEAM_ROOT (its path) and OXBEAM_ROOT_FROM ("made in N s" or "from the
+# cache"). Runs as root. Options after NAME go to mmdebstrap.
+#   oxbeam_debian_root CACHE NAME [mmdebstrap options...]
+oxbeam_debian_root() {
+  local cache=$1 name=$2 started=$SECONDS file
+  shift 2
+  OXBEAM_ROOT="$cache/$name.tar" OXBEAM_ROOT_FROM="from the cache"
+  [ -s "$OXBEAM_ROOT" ] && [ -z "$(find "$OXBEAM_ROOT" -mtime +7)" ] && return 0
+  local sources=()
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$file" ] && grep -qv '^\s*\(#\|$\)' "$file" && sources+=("$file")
+  done
+  mkdir -p "$cache"
+  echo "== making a Debian 12 root in $OXBEAM_ROOT" >&2
+  mmdebstrap --quiet --mode=root --format=tar "$@" bookworm "$OXBEAM_ROOT.new" "${sources[@]}"
+  mv "$OXBEAM_ROOT.new" "$OXBEAM_ROOT"
+  OXBEAM_ROOT_FROM="made in $((SECONDS - started)) s"
+}
+
+# Runs a command chrooted in ROOT, in mount and process namespaces of its
+# own: when it ends, its mounts go and whatever it left running is killed
+# (the namespace's first process ends them all). The root gets the host's
+# devices with a shared-memory folder of its own, its own /proc and /sys,
+# and the bind mounts given as HOST:INSIDE before `--`.
+#   oxbeam_in_root ROOT [HOST:INSIDE...] -- command...
+oxbeam_in_root() {
+  local root=$1 binds=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do binds+=("$1"); shift; done
+  shift
+  unshare --mount --pid --fork --kill-child --propagation private -- bash -c '
+    set -e
+    root=$1 count=$2
+    shift 2
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o nosuid,nodev,mode=1777 shm "$root/dev/shm"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs -o ro sysfs "$root/sys"
+    for _ in $(seq "$count"); do
+      mount --bind "${1%%:*}" "$root/${1#*:}"
+      shift
+    done
+    # Not exec: this shell stays the namespace's first process, which
+    # reaps what the command leaves behind.
+    status=0
+    chroot "$root" "$@" || status=$?
+    exit "$status"' bash "$root" "${#binds[@]}" "${binds[@]}" "$@"
 }

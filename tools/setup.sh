@@ -2,25 +2,34 @@
 # Installs what a purpose needs, skipping what is present:
 #   tools/setup.sh [purpose...] [package...]
 # Purposes: build (the editor, its tests and benchmarks compile), run (the
-# editor starts), test (the offscreen suite and the desktop checks), atspi
-# (the screen-reader test), package (the Debian package and its checks),
-# package-test (installing it in a fresh Debian root), bench. Other words are
-# packages. With no purpose at all it installs what every purpose needs.
+# editor starts, also on the virtual display that tools/run.sh names), test
+# (the offscreen suite and the X checks), atspi (the screen-reader test),
+# wayland (the Wayland run), layers (tools/check-layers.sh), package (the
+# Debian package and its checks), package-test (installing it in a fresh
+# Debian root), fresh (the README's commands in a fresh Debian root), bench.
+# Other words are packages. With no purpose at all it installs what every
+# purpose needs. The package manager's lines go to a log of their own; the
+# terminal gets one line, and the log's end when an install fails.
 set -euo pipefail
 
 # The desktop checks, the Wayland run's virtual seat and the benchmarks
 # build with everything else, so a build needs the X input, pointer and
-# damage extensions' libraries and the Wayland client and keymap libraries.
+# damage extensions' libraries, the Wayland client and keymap libraries,
+# and valgrind's header that lets the benchmarks count one step alone.
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
-  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev pkg-config)
-run=("${build[@]}" fonts-dejavu-core)
-test=("${run[@]}" xvfb xauth openbox)
-atspi=("${test[@]}" dbus at-spi2-core python3-pyatspi python3-dbus)
+  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev pkg-config valgrind)
+# xvfb-run, which tools/run.sh names without a display, needs xauth.
+run=("${build[@]}" fonts-dejavu-core xvfb xauth)
+test=("${run[@]}" openbox)
+# The screen-reader test types through xdotool.
+atspi=("${test[@]}" dbus at-spi2-core python3-pyatspi python3-dbus xdotool)
 # The Wayland run: a headless compositor, screenshots, Qt's Wayland plugin,
 # the keymaps, and the cursor theme whose shapes the run reads back.
 wayland=("${atspi[@]}" sway grim qt6-wayland xkb-data adwaita-icon-theme)
+layers=(python3 cmake)
 package=("${build[@]}" dpkg-dev file lintian desktop-file-utils appstream)
-package_test=("${package[@]}" xvfb xauth mmdebstrap x11-utils xdotool)
+package_test=("${package[@]}" xvfb xauth mmdebstrap mount procps x11-utils xdotool)
+fresh=(mmdebstrap mount git ca-certificates)
 bench=("${test[@]}" xdotool valgrind x11-utils bsdextrautils)
 
 packages=()
@@ -33,13 +42,15 @@ for word in "$@"; do
     atspi) packages+=("${atspi[@]}") ;;
     wayland) packages+=("${wayland[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    layers) packages+=("${layers[@]}") ;;
     package-test) packages+=("${package_test[@]}") ;;
+    fresh) packages+=("${fresh[@]}") ;;
     bench) packages+=("${bench[@]}") ;;
     *) packages+=("$word"); continue ;;
   esac
   purposes=$((purposes + 1))
 done
-[ "$purposes" -eq 0 ] && packages+=("${wayland[@]}" "${package_test[@]}" "${bench[@]}")
+[ "$purposes" -eq 0 ] && packages+=("${wayland[@]}" "${layers[@]}" "${package_test[@]}" "${fresh[@]}" "${bench[@]}")
 
 missing=()
 for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
@@ -49,6 +60,13 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}" >&2
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+log=$(mktemp "${TMPDIR:-/tmp}/oxbeam-install.XXXXXX.log")
+started=$SECONDS
+printf 'Installing %s ... ' "${missing[*]}" >&2
+if ! { $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"; } \
+    >"$log" 2>&1 </dev/null; then
+  echo "failed after $((SECONDS - started)) s; the end of its log, $log:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+fi
+echo "done in $((SECONDS - started)) s (the log: $log)" >&2

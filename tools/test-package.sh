@@ -31,20 +31,8 @@ if [ "${1:-}" != "--as-root" ]; then
 fi
 deb=$2 cache=$3 started=$((SECONDS - $4))
 
-base="$cache/bookworm-apt.tar"
-madeAt=$SECONDS rootFrom="from the cache"
-if [ ! -s "$base" ] || [ -n "$(find "$base" -mtime +7)" ]; then
-  rootFrom="made"
-  sources=()
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -s "$file" ] && grep -qv '^\s*\(#\|$\)' "$file" && sources+=("$file")
-  done
-  mkdir -p "$cache"
-  echo "== making a Debian 12 root in $base" >&2
-  mmdebstrap --quiet --mode=root --variant=apt --format=tar bookworm "$base.new" "${sources[@]}"
-  mv "$base.new" "$base"
-fi
-made=$((SECONDS - madeAt))
+oxbeam_debian_root "$cache" bookworm-apt --variant=apt
+base=$OXBEAM_ROOT
 archives="$cache/archives"
 mkdir -p "$archives/partial"
 
@@ -53,8 +41,12 @@ root="$work/root"
 editor=""
 finish() {
   set +e
-  # The command that runs the root ends what it runs only when it is killed.
-  [ -n "$editor" ] && kill -KILL "$editor" 2>/dev/null && wait "$editor" 2>/dev/null
+  # The editor's namespace ends when the unshare that holds it is killed;
+  # that runs below the background job's own shell.
+  if [ -n "$editor" ]; then
+    pkill -KILL -P "$editor" 2>/dev/null
+    kill -KILL "$editor" 2>/dev/null && wait "$editor" 2>/dev/null
+  fi
   oxbeam_stop_xvfb
   # The root's mounts live in the namespaces of its commands alone; remove
   # nothing that is still mounted all the same.
@@ -73,14 +65,9 @@ mkdir -p "$root/tmp/.X11-unix"
 # The X servers' socket folder, shared with the root before any server runs.
 [ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 
-# Runs a command in the root, with its devices, processes, the X server's
-# sockets and the cache of downloaded packages, in a mount namespace of its
-# own that ends with it.
-inRoot=(unshare --mount --fork --kill-child -- sh -c '
-    root=$1 archives=$2; shift 2
-    mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
-      mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" &&
-      mount --bind "$archives" "$root/var/cache/apt/archives" && exec chroot "$root" "$@"' sh "$root" "$archives"
+# Runs a command in the root, with the X server's sockets and the cache of
+# downloaded packages, in namespaces of its own that end with it.
+inRoot=(oxbeam_in_root "$root" /tmp/.X11-unix:/tmp/.X11-unix "$archives:/var/cache/apt/archives" --
   env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive)
 inRoot() { "${inRoot[@]}" "$@"; }
 
@@ -142,7 +129,7 @@ if [ "$failures" -gt 0 ]; then
   echo "what the editor wrote:" >&2
   cat "$work/oxbeam.log" >&2
 fi
-echo "package test: $((SECONDS - started)) s in all; the Debian 12 root ${made} s ($rootFrom)," \
+echo "package test: $((SECONDS - started)) s in all; the Debian 12 root $OXBEAM_ROOT_FROM," \
      "apt-get install ${installed} s, main window after ${shown} s"
 echo "$passes passed, $failures failed"
 [ "$failures" -eq 0 ]
