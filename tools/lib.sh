@@ -140,7 +140,7 @@ oxbeam_in_root() {
       mount --bind "${1%%:*}" "$root/${1#*:}"
       shift
     done
-    # Not exec: this shell stays the namespace's first process, which
+    # Not exec: this shell stays the first process of the namespace, which
     # reaps what the command leaves behind.
     status=0
     chroot "$root" "$@" || status=$?

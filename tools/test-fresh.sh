@@ -60,7 +60,7 @@ ran=0
 inRoot tools/run.sh 2>&1 | tee "$said" || ran=${PIPESTATUS[0]}
 line=$(grep -A1 'Start the editor under a virtual display instead' "$said" | tail -n +2 | sed 's/^ *//' || true)
 if [ "$ran" -ne 2 ] || [ -z "$line" ]; then
-  echo "== FAILED: tools/run.sh ended with $ran, not 2 with the line that starts the editor" >&2
+  echo "== FAILED: tools/run.sh ended with exit status $ran; a machine without a display wants 2 and the line that starts the editor on a virtual one" >&2
   exit 1
 fi
 echo "== tools/run.sh: done in $((SECONDS - runStarted)) s, exit 2 and: $line" >&2
