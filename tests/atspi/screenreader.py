@@ -40,40 +40,40 @@ def run(ed, check):
         ed.events.clear()
         ed.key(*keys)
         ed.settle(0.3)
-        added = named(ed, "object:children-changed:add", placed)
-        check(bool(added), "placing %s tells that it came into the document, by its name" % placed)
+        check(lambda: bool(named(ed, "object:children-changed:add", placed)),
+              lambda: "placing %s tells that it came into the document, by its name" % placed)
     ed.key("ctrl+z")
     ed.settle(0.3)
     ed.events.clear()
     ed.key("ctrl+shift+z")
     ed.settle(0.3)
-    check(bool(named(ed, "object:children-changed:add", "Button 1")),
+    check(lambda: bool(named(ed, "object:children-changed:add", "Button 1")),
           "a placement redone tells again that Button 1 came into the document")
 
     # ---- a new document: no event for a control that is not shown ----
     ed.events.clear()
     ed.key("ctrl+n")
     ed.settle(0.5)
-    second = ed.find("frame", "Design document 2")
-    check(second is not None, "Ctrl+N opens a second document")
+    second = ed.until(lambda: ed.find("frame", "Design document 2"))
+    check(lambda: second is not None, "Ctrl+N opens a second document")
     hidden = set()
     for node in second[0] if second is not None else []:
         if "showing" not in ed.states(node):
             hidden.add(node.name)
-    check({"Button 0", "Label 0", "Text box 0"} <= hidden, "the new document's other members are not shown")
+    check(lambda: {"Button 0", "Label 0", "Text box 0"} <= hidden, "the new document's other members are not shown")
     spoken = [e for e in ed.events if e[0].startswith("focus:")
               or (e[0].startswith("object:state-changed:focused") and e[2] == 1)]
     about_hidden = ["%s %s" % (e[0], e[1]) for e in ed.events
                     if e[1] in hidden and "showing" not in ed.states(e[4])]
-    check(not about_hidden, "no event speaks of a control that is not shown (%s)" % ", ".join(about_hidden))
-    check(any(e[1] == "Picture 0" for e in spoken), "the focus is heard on the new document's Picture 0")
+    check(lambda: not about_hidden, lambda: "no event speaks of a control that is not shown (%s)" % ", ".join(about_hidden))
+    check(lambda: any(e[1] == "Picture 0" for e in spoken), "the focus is heard on the new document's Picture 0")
 
     # ---- the object at a point follows the stacking on the screen ----
     x1, y1, w1, h1 = ed.extents(window)
     x2, y2, w2, h2 = ed.extents(second)
     left, top = max(x1, x2), max(y1, y2)
     right, bottom = min(x1 + w1, x2 + w2), min(y1 + h1, y2 + h2)
-    check(right > left + 40 and bottom > top + 80, "the second document covers part of the first")
+    check(lambda: right > left + 40 and bottom > top + 80, "the second document covers part of the first")
     # Points where both documents' surfaces lie, near the second's left
     # edge, clear of its controls in the middle.
     ax, ay, aw, ah = ed.extents(doc)
@@ -82,7 +82,7 @@ def run(ed, check):
     right, bottom = min(ax + aw, bx + bw), min(ay + ah, by + bh)
     points = [(left + 4, bottom - 4), (left + 10, (top + bottom) // 2), (left + 4, top + 4)]
     points = [(px, py) for px, py in points if left <= px < right and top <= py < bottom]
-    check(len(points) == 3, "three points where both documents' surfaces lie")
+    check(lambda: len(points) == 3, "three points where both documents' surfaces lie")
     frame = ed.find("frame", "Oxbeam Content Editor")
     for px, py in points:
         hit = frame.queryComponent().getAccessibleAtPoint(px, py, ed.pyatspi.DESKTOP_COORDS)
@@ -90,21 +90,21 @@ def run(ed, check):
         while hit is not None:
             chain.append(hit.name)
             hit = hit.parent
-        check("Design document 2" in chain and "Design document 1" not in chain,
-              "the object at %d,%d lies in the document in front (%s)" % (px, py, " < ".join(chain)))
+        check(lambda: "Design document 2" in chain and "Design document 1" not in chain,
+              lambda: "the object at %d,%d lies in the document in front (%s)" % (px, py, " < ".join(chain)))
 
     # ---- a document's window menu is in the tree while it is open ----
     tx, ty, tw, th = ed.extents(second)
     ed.pointer("mousemove", tx + tw // 2, ty + 8, "click", "3")
     ed.settle(0.5)
-    menu = ed.find("popup menu", None, second)
+    menu = ed.until(lambda: ed.find("popup menu", None, second))
     entries = [c.name.replace("&", "") for c in menu] if menu is not None else []
-    check(menu is not None and "showing" in ed.states(menu), "the open window menu is in the document's window")
-    check({"Restore", "Move", "Size", "Minimize", "Maximize", "Close"} <= set(entries),
-          "the window menu lists its entries (%s)" % ", ".join(entries))
+    check(lambda: menu is not None and "showing" in ed.states(menu), "the open window menu is in the document's window")
+    check(lambda: {"Restore", "Move", "Size", "Minimize", "Maximize", "Close"} <= set(entries),
+          lambda: "the window menu lists its entries (%s)" % ", ".join(entries))
     ed.key("Escape")
     ed.settle(0.3)
-    check(ed.find("popup menu", None, second) is None, "closed, the window menu leaves the tree")
+    check(lambda: ed.find("popup menu", None, second) is None, "closed, the window menu leaves the tree")
 
 
 if __name__ == "__main__":

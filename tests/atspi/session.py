@@ -45,6 +45,23 @@ def start_accessibility_bus():
     return launcher
 
 
+# How long a check waits for the state it needs: the editor answers a key
+# within a few milliseconds on an idle machine, but a busy 2-core machine
+# can hold it back for seconds.
+WAIT = float(os.environ.get("OXBEAM_ATSPI_WAIT", "20"))
+
+
+def waiting_check(ed, failures):
+    """A check that waits: given a function, it asks it again, pumping the
+    bus, until it holds or WAIT seconds have passed; a function for the text
+    is read once the wait is over, so that it tells what was seen last."""
+    def check(condition, what):
+        if callable(condition):
+            condition = ed.until(condition)
+        return failures.check(condition, what() if callable(what) else what)
+    return check
+
+
 def session(program, manager, run):
     """Runs `run(ed, check)` on the editor under openbox or bare ("none"),
     on the accessibility bus started here, and tells how many checks
@@ -64,7 +81,7 @@ def session(program, manager, run):
         ed.pump(0.5)
     print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
     try:
-        run(ed, failures.check)
+        run(ed, waiting_check(ed, failures))
     finally:
         ed.close()
         if wm:
@@ -134,6 +151,20 @@ class Editor:
             if now - start >= most or (now - start >= least and now - last >= quiet):
                 return
             time.sleep(0.01)
+
+    def until(self, condition, most=None):
+        """Pumps the bus until `condition()` is true or `most` seconds (WAIT
+        by default) have passed, and gives its last value. A node that went
+        away as it was read counts as not yet."""
+        end = time.monotonic() + (WAIT if most is None else most)
+        while True:
+            try:
+                value = condition()
+            except Exception:
+                value = None
+            if value or time.monotonic() >= end:
+                return value
+            self.pump(0.05)
 
     def key(self, *keys):
         for k in keys:

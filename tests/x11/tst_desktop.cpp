@@ -6,6 +6,7 @@
 #include "kinds.h"
 #include "readout.h"
 #include "selection.h"
+#include "waits.h"
 #include "xserver.h"
 
 #include "document/frmDesign.h"
@@ -51,9 +52,9 @@ struct Desktop {
     {
         main = std::make_unique<mfrmMain>();
         main->Show();
-        if (!QTest::qWaitForWindowExposed(main.get()))
+        if (!QTest::qWaitForWindowExposed(main.get(), busyMachineWaitMs))
             qWarning("the main window was never exposed");
-        if (xserver::windowManagerRunning() && !QTest::qWaitForWindowActive(main.get()))
+        if (xserver::windowManagerRunning() && !QTest::qWaitForWindowActive(main.get(), busyMachineWaitMs))
             qWarning("the window manager did not activate the main window");
         // The window manager maximises the frame after it shows: input aims
         // at widgets only once they stand where the server shows them.
@@ -62,7 +63,7 @@ struct Desktop {
             return main->isMaximized()
                 && xserver::windowArea(window) == QRect(main->mapToGlobal(QPoint(0, 0)), main->size());
         };
-        if (xserver::windowManagerRunning() && !QTest::qWaitFor(settled))
+        if (xserver::windowManagerRunning() && !QTest::qWaitFor(settled, busyMachineWaitMs))
             qWarning("the main window never settled maximised");
         QTest::qWait(50);
     }
@@ -124,7 +125,7 @@ Control *placedFromTheToolbox(const Desktop &desktop, const QString &caption)
     const Control *before = sizer->handlesShown() ? sizer->AttachedControl() : nullptr;
     if (const QToolButton *item = toolboxItem(desktop.main.get(), caption))
         xserver::click(centreOf(item));
-    if (!QTest::qWaitFor([&] { return sizer->handlesShown() && sizer->AttachedControl() != before; }))
+    if (!QTest::qWaitFor([&] { return sizer->handlesShown() && sizer->AttachedControl() != before; }, busyMachineWaitMs))
         return nullptr;
     return sizer->AttachedControl();
 }
@@ -183,10 +184,10 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     MoveWatch watch;
     xserver::moveTo(from);
-    if (!QTest::qWaitFor([&] { return watch.last == from; }))
+    if (!QTest::qWaitFor([&] { return watch.last == from; }, busyMachineWaitMs))
         g.faults.append(QStringLiteral("the pointer's move to the press point never came"));
     xserver::press(button);
-    if (!QTest::qWaitFor([&] { return watch.pressed; }))
+    if (!QTest::qWaitFor([&] { return watch.pressed; }, busyMachineWaitMs))
         g.faults.append(QStringLiteral("the press never came"));
     watch.renew();
     DragWatch drag(desktop.document(), desktop.main.get());
@@ -194,7 +195,7 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
     for (const QPoint &by : path) {
         const QString where = QStringLiteral("at %1,%2: ").arg(by.x()).arg(by.y());
         xserver::moveTo(from + by);
-        if (!QTest::qWaitFor([&] { return watch.last == from + by; })) {
+        if (!QTest::qWaitFor([&] { return watch.last == from + by; }, busyMachineWaitMs)) {
             g.faults.append(where + QStringLiteral("the move never came"));
             continue;
         }
@@ -203,7 +204,7 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
             continue;
         g.dragged = true;
         g.outlines.append(sizer->OutlineRect());
-        if (!QTest::qWaitFor([&] { return topBarShownWhole(desktop.main.get()); }, 2000))
+        if (!QTest::qWaitFor([&] { return topBarShownWhole(desktop.main.get()); }, busyMachineWaitMs))
             g.faults.append(where + QStringLiteral("the top bar on the screen is not its caption drawn whole"));
     }
     xserver::release(button);
@@ -254,19 +255,19 @@ bool heldGestureThroughServer(QPoint from, QPoint half, QPoint whole, During dur
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     MoveWatch watch;
     xserver::moveTo(from);
-    if (!QTest::qWaitFor([&] { return watch.last == from; }))
+    if (!QTest::qWaitFor([&] { return watch.last == from; }, busyMachineWaitMs))
         return false;
     xserver::press();
-    if (!QTest::qWaitFor([&] { return watch.pressed; }))
+    if (!QTest::qWaitFor([&] { return watch.pressed; }, busyMachineWaitMs))
         return false;
     watch.renew();
     xserver::moveTo(from + half);
-    if (!QTest::qWaitFor([&] { return watch.last == from + half; }))
+    if (!QTest::qWaitFor([&] { return watch.last == from + half; }, busyMachineWaitMs))
         return false;
     during();
     watch.renew();
     xserver::moveTo(from + whole);
-    if (!QTest::qWaitFor([&] { return watch.last == from + whole; }))
+    if (!QTest::qWaitFor([&] { return watch.last == from + whole; }, busyMachineWaitMs))
         return false;
     xserver::release();
     QTest::qWait(50);
@@ -310,7 +311,7 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
         const QByteArray desktop = qgetenv("OXBEAM_DESKTOP");
         if (desktop == "openbox")
-            QTRY_VERIFY_WITH_TIMEOUT(xserver::windowManagerRunning(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(xserver::windowManagerRunning(), busyMachineWaitMs);
         else
             QVERIFY(!xserver::windowManagerRunning());
 
@@ -327,13 +328,13 @@ private slots:
         for (Qt::CursorShape shape :
              {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor, Qt::SizeHorCursor, Qt::SizeAllCursor}) {
             probe.setCursor(shape);
-            QTRY_VERIFY2(xserver::cursor() != before, "the probe's shape never showed");
+            QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() != before, "the probe's shape never showed", busyMachineWaitMs);
             QTest::qWait(20);
             m_shown[shape] = xserver::cursor();
             before = m_shown[shape];
         }
         probe.unsetCursor();
-        QTRY_VERIFY(xserver::cursor() == m_shown[Qt::ArrowCursor]);
+        QTRY_VERIFY_WITH_TIMEOUT(xserver::cursor() == m_shown[Qt::ArrowCursor], busyMachineWaitMs);
     }
 
     // After any presses, drags and releases, each handle shows its own
@@ -362,11 +363,11 @@ private slots:
             QTest::qWait(50);
         }
         xserver::click(centreOf(pict));
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         QCOMPARE(sizer->AttachedControl(), pict);
         if (gesture == QLatin1String("size")) {
             drag(centreOf(sizer->handle(handles::pBR)), QPoint(40, 24));
-            QTRY_VERIFY(sizer->handlesShown());
+            QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
             QCOMPARE(pict->Width(), 1800.0f); // the right edge snapped to the grid
         } else if (gesture == QLatin1String("menu")) {
             QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -383,17 +384,17 @@ private slots:
             watch.start(20);
             // Beside the move handle, which covers the middle.
             xserver::click(pict->mapToGlobal(QPoint(6, pict->height() / 2)), 3);
-            QTRY_VERIFY(menuShown);
-            QTRY_VERIFY(!QApplication::activePopupWidget());
-            QTRY_VERIFY(sizer->handlesShown());
+            QTRY_VERIFY_WITH_TIMEOUT(menuShown, busyMachineWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), busyMachineWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         } else if (gesture == QLatin1String("move")) {
             drag(centreOf(sizer->handle(handles::pM)), QPoint(-32, 16));
-            QTRY_VERIFY(sizer->handlesShown());
+            QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
             QCOMPARE(pict->Left(), 1920.0f - 480);
         } else if (gesture == QLatin1String("body")) {
             // The same movement as the moving drag, taken by the body.
             drag(pict->mapToGlobal(QPoint(6, 6)), QPoint(-32, 16));
-            QTRY_VERIFY(sizer->handlesShown());
+            QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
             QCOMPARE(pict->Left(), 1920.0f - 480);
         }
 
@@ -401,13 +402,13 @@ private slots:
             const handles::Entry &entry = handles::table[size_t(id)];
             xserver::moveTo(centreOf(sizer->handle(handles::Id(id))));
             const xserver::Cursor expected = shown(entry.mousePointer);
-            QTRY_VERIFY2(xserver::cursor() == expected, entry.name);
+            QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() == expected, entry.name, busyMachineWaitMs);
         }
         xserver::moveTo(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::ArrowCursor), "over the surface");
+        QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() == m_shown.at(Qt::ArrowCursor), "over the surface", busyMachineWaitMs);
         QMdiSubWindow *window = doc->subWindow();
         xserver::moveTo(window->mapToGlobal(QPoint(window->width() - 2, window->height() - 2)));
-        QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over the border's corner");
+        QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over the border's corner", busyMachineWaitMs);
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
@@ -421,13 +422,13 @@ private slots:
         if (const QToolButton *item = toolboxItem(desktop.main.get(), QStringLiteral("Button")))
             xserver::click(centreOf(item));
         CControlSizer *sizer = doc->Sizer();
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         Control *button = sizer->AttachedControl();
         QVERIFY(button && button->Name() == QLatin1String("Button"));
         const float left = button->Left();
         const float top = button->Top();
         drag(button->mapToGlobal(QPoint(6, 6)), QPoint(40, 24));
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         // 600 and 360 twips further, toward the origin to the grid of 120.
         QCOMPARE(button->Left(), float(int(left + 600) / 120 * 120));
         QCOMPARE(button->Top(), float(int(top + 360) / 120 * 120));
@@ -478,14 +479,14 @@ private slots:
         const Bounds start = boundsOf(control);
 
         const Gesture byBody = gestureThroughServer(desktop, control->mapToGlobal(onBody), path);
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         QCOMPARE(byBody.faults.join(QStringLiteral("; ")), QString());
         QVERIFY(byBody.dragged);
         const Bounds moved = boundsOf(control);
         QVERIFY(!(moved == start));
         QCOMPARE(handlesAround(sizer, control), QString());
         QCOMPARE(readoutText(desktop.main.get()), readoutOf(control));
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
         QCOMPARE(ownLook(control), QString());
 
         // The same movement on pM, from the same bounds; the click that
@@ -493,9 +494,9 @@ private slots:
         place(control, start);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         xserver::click(control->mapToGlobal(onBody));
-        QTRY_COMPARE(handlesAround(sizer, control), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(handlesAround(sizer, control), QString(), busyMachineWaitMs);
         const Gesture byHandle = gestureThroughServer(desktop, centreOf(sizer->handle(handles::pM)), path);
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         QCOMPARE(byHandle.faults.join(QStringLiteral("; ")), QString());
         QCOMPARE(byBody.outlines, byHandle.outlines);
         QCOMPARE(boundsOf(control), moved);
@@ -530,7 +531,7 @@ private slots:
         QVERIFY(doc);
         CControlSizer *sizer = doc->Sizer();
         xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         for (const QString &step : steps) {
             const QStringList parts = step.split(QLatin1Char(':'));
             const auto offset = [](const QString &text) {
@@ -545,16 +546,16 @@ private slots:
                 QVERIFY2(control && sizer->handlesShown(), qPrintable(step));
                 const Bounds before = boundsOf(control);
                 drag(control->mapToGlobal(onBody), offset(parts[1]));
-                QTRY_VERIFY2(sizer->handlesShown() && !(boundsOf(control) == before), qPrintable(step));
+                QTRY_VERIFY2_WITH_TIMEOUT(sizer->handlesShown() && !(boundsOf(control) == before), qPrintable(step), busyMachineWaitMs);
             } else if (parts[0] == QLatin1String("handle")) {
                 QVERIFY2(sizer->handlesShown(), qPrintable(step));
                 drag(centreOf(sizer->handle(handles::Id(parts[1].toInt()))), offset(parts[2]));
-                QTRY_VERIFY2(sizer->handlesShown() && !sizer->Dragging(), qPrintable(step));
+                QTRY_VERIFY2_WITH_TIMEOUT(sizer->handlesShown() && !sizer->Dragging(), qPrintable(step), busyMachineWaitMs);
             } else if (parts[0] == QLatin1String("click")) {
                 QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
                 Control *control = doc->Member(parts[1], 0);
                 xserver::click(control->mapToGlobal(onBody));
-                QTRY_COMPARE(sizer->AttachedControl(), control);
+                QTRY_COMPARE_WITH_TIMEOUT(sizer->AttachedControl(), control, busyMachineWaitMs);
             }
             QTest::qWait(50);
         }
@@ -592,26 +593,26 @@ private slots:
         const QPoint from = control->mapToGlobal(onBody);
         MoveWatch watch;
         xserver::moveTo(from);
-        QTRY_COMPARE(watch.last, from);
+        QTRY_COMPARE_WITH_TIMEOUT(watch.last, from, busyMachineWaitMs);
         xserver::press();
-        QTRY_VERIFY(watch.pressed);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.pressed, busyMachineWaitMs);
         watch.renew();
         for (const QPoint by : {QPoint(20, 15), QPoint(40, 30)}) {
             xserver::moveTo(from + by);
-            QTRY_COMPARE(watch.last, from + by);
+            QTRY_COMPARE_WITH_TIMEOUT(watch.last, from + by, busyMachineWaitMs);
         }
         QVERIFY(sizer->Dragging());
         QCOMPARE(readout->Caption(), readoutOf(sizer->OutlineRect()));
         QVERIFY(readout->Caption() != readoutOf(control));
 
         xserver::key("Escape");
-        QTRY_VERIFY(!sizer->Dragging());
+        QTRY_VERIFY_WITH_TIMEOUT(!sizer->Dragging(), busyMachineWaitMs);
         QCOMPARE(readout->Caption(), readoutOf(control));
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
-        QTRY_COMPARE(handlesAround(sizer, control), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(handlesAround(sizer, control), QString(), busyMachineWaitMs);
 
         xserver::moveTo(from + QPoint(80, 60));
-        QTRY_COMPARE(watch.last, from + QPoint(80, 60));
+        QTRY_COMPARE_WITH_TIMEOUT(watch.last, from + QPoint(80, 60), busyMachineWaitMs);
         xserver::release();
         QTest::qWait(50);
         QVERIFY(!sizer->Dragging());
@@ -650,16 +651,16 @@ private slots:
         QVERIFY(control);
         const Bounds start = boundsOf(control);
         xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(!doc->Sizer()->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->Sizer()->handlesShown(), busyMachineWaitMs);
 
         const Gesture g = gestureThroughServer(desktop, control->mapToGlobal(onBody), path);
 
         QCOMPARE(g.faults.join(QStringLiteral("; ")), QString());
         QVERIFY(!g.dragged);
         QCOMPARE(boundsOf(control), start);
-        QTRY_COMPARE(handlesAround(doc->Sizer(), control), QString());
-        QTRY_COMPARE(readoutText(desktop.main.get()), readoutOf(control));
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(handlesAround(doc->Sizer(), control), QString(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readoutText(desktop.main.get()), readoutOf(control), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
         QCOMPARE(ownLook(control), QString());
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
@@ -687,21 +688,21 @@ private slots:
         QVERIFY(control);
         const Bounds start = boundsOf(control);
         xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(!doc->Sizer()->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->Sizer()->handlesShown(), busyMachineWaitMs);
 
         MenuDismisser menu;
         const Gesture g = gestureThroughServer(desktop, control->mapToGlobal(onBody),
                                                {QPoint(20, 15), QPoint(40, 30), QPoint(80, 60)}, button);
         if (button == 3)
-            QTRY_VERIFY(menu.shown);
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(menu.shown, busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), busyMachineWaitMs);
         QTest::qWait(100);
 
         QCOMPARE(g.faults.join(QStringLiteral("; ")), QString());
         QVERIFY(!g.dragged);
         QCOMPARE(menu.shown, button == 3);
         QCOMPARE(boundsOf(control), start);
-        QTRY_COMPARE(handlesAround(doc->Sizer(), control), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(handlesAround(doc->Sizer(), control), QString(), busyMachineWaitMs);
         QCOMPARE(ownLook(control), QString());
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
@@ -718,7 +719,7 @@ private slots:
         QVERIFY(first);
         const Label *readout = desktop.main->lblLocation();
         xserver::click(first->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         // A second click sent at once, before the window manager has passed
         // the first one on, at times never reached the editor under load;
         // a person's next click comes later than that.
@@ -727,51 +728,51 @@ private slots:
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         xserver::click(button->mapToGlobal(onBody));
-        QTRY_COMPARE(readout->Caption(), readoutOf(button));
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(button), busyMachineWaitMs);
         xserver::key("Delete");
-        QTRY_VERIFY(!button->isVisible());
-        QTRY_COMPARE(readout->Caption(), QString());
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!button->isVisible(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), QString(), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
 
         Control *firstPict = first->Member(QStringLiteral("Pict"), 0);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         xserver::click(firstPict->mapToGlobal(onBody));
-        QTRY_COMPARE(readout->Caption(), readoutOf(firstPict));
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(firstPict), busyMachineWaitMs);
 
         xserver::key("n", {"Control_L"});
-        QTRY_COMPARE(desktop.documents().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), 2, busyMachineWaitMs);
         frmDesign *second = desktop.document();
         QVERIFY(second != first);
-        QTRY_COMPARE(readout->Caption(), QString());
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), QString(), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
         Control *secondPict = second->Member(QStringLiteral("Pict"), 0);
         QVERIFY(gestureThroughServer(desktop, secondPict->mapToGlobal(onBody), {QPoint(20, 15), QPoint(40, 24)})
                     .dragged);
-        QTRY_VERIFY(second->Sizer()->handlesShown());
-        QTRY_COMPARE(readout->Caption(), readoutOf(secondPict));
+        QTRY_VERIFY_WITH_TIMEOUT(second->Sizer()->handlesShown(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(secondPict), busyMachineWaitMs);
         QVERIFY(readoutOf(secondPict) != readoutOf(firstPict));
 
         // The first document's title bar shows above the second's.
         xserver::click(first->subWindow()->mapToGlobal(QPoint(100, 8)));
-        QTRY_COMPARE(desktop.document(), first);
-        QTRY_COMPARE(readout->Caption(), readoutOf(firstPict));
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.document(), first, busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(firstPict), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
 
         // Closed from the File menu, it hands the bar to the second.
         xserver::key("f", {"Alt_L"});
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), busyMachineWaitMs);
         xserver::key("c");
-        QTRY_COMPARE(desktop.documents(), QList<frmDesign *>{second});
-        QTRY_COMPARE(readout->Caption(), readoutOf(secondPict));
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.documents(), QList<frmDesign *>{second}, busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(secondPict), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
 
         // With the last one closed, nothing is selected anywhere.
         xserver::key("f", {"Alt_L"});
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), busyMachineWaitMs);
         xserver::key("c");
-        QTRY_VERIFY(desktop.documents().isEmpty());
-        QTRY_COMPARE(readout->Caption(), QString());
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.documents().isEmpty(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), QString(), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
@@ -784,7 +785,7 @@ private slots:
         frmDesign *first = desktop.document();
         QVERIFY(first);
         xserver::click(first->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         const QRect workspace = desktop.main->mdiArea()->viewport()->rect();
         QList<frmDesign *> docs = desktop.documents();
         QCOMPARE(docs.size(), 1);
@@ -793,11 +794,11 @@ private slots:
         QVERIFY(step > 0);
         while (docs.size() < 60) {
             xserver::key("n", {"Control_L"});
-            QTRY_COMPARE(desktop.documents().size(), docs.size() + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), docs.size() + 1, busyMachineWaitMs);
             docs = desktop.documents();
             const QMdiSubWindow *last = docs.last()->subWindow();
             QCOMPARE(last->size(), QSize(464, 311)); // 6960 x 4665 twips
-            QTRY_COMPARE(docs.last(), desktop.document());
+            QTRY_COMPARE_WITH_TIMEOUT(docs.last(), desktop.document(), busyMachineWaitMs);
             const QPoint before = docs.at(docs.size() - 2)->subWindow()->pos();
             const QPoint next = before + QPoint(step, step);
             if (workspace.contains(next)) {
@@ -821,14 +822,14 @@ private slots:
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
         xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         QCOMPARE(Screen::ActiveControl(), doc->Member(QStringLiteral("Pict"), 0));
         xserver::key("w", {"Control_L"});
         xserver::key("F4", {"Control_L"});
         QTest::qWait(200);
         QCOMPARE(desktop.documents(), QList<frmDesign *>{doc});
         xserver::key("n", {"Control_L"});
-        QTRY_COMPARE(desktop.documents().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), 2, busyMachineWaitMs);
         QCOMPARE(Screen::ActiveControl(), desktop.document()->Member(QStringLiteral("Pict"), 0));
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
@@ -869,7 +870,7 @@ private slots:
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
         xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
@@ -897,7 +898,7 @@ private slots:
             QTest::qWait(150);
             draggedAfterTheKey = sizer->Dragging();
         }));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), busyMachineWaitMs);
 
         const bool givenUp = keys == QLatin1String("Escape");
         QCOMPARE(draggedAfterTheKey, !givenUp);
@@ -908,7 +909,7 @@ private slots:
         QCOMPARE(doc->ButtonCount, 1);
         QCOMPARE(doc->PictCount + doc->TextCount + doc->TextBoxCount, 0);
         QCOMPARE(sizer->AttachedControl(), button);
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         QVERIFY(!menu.shown);
         QVERIFY(!desktop.main->menuBar()->activeAction());
         QCOMPARE(QApplication::focusWidget(), focused);
@@ -930,7 +931,7 @@ private slots:
         CControlSizer *sizer = doc->Sizer();
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         xserver::click(centreOf(pict));
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         const bool byBody = handle == handles::Count;
         const QPoint from = byBody ? pict->mapToGlobal(onBody) : centreOf(sizer->handle(handles::Id(handle)));
         const int pointer = handles::table[size_t(byBody ? handles::pM : handle)].mousePointer;
@@ -942,7 +943,7 @@ private slots:
                 heldThroughout = false;
             for (const QPoint by : {QPoint(30, 20), QPoint(-60, -50), QPoint(36, 24)}) {
                 xserver::moveTo(from + by);
-                if (!QTest::qWaitFor([&] { return xserver::cursor() == held; }, 2000))
+                if (!QTest::qWaitFor([&] { return xserver::cursor() == held; }, busyMachineWaitMs))
                     heldThroughout = false;
                 QTest::qWait(30);
                 if (!(xserver::cursor() == held))
@@ -959,11 +960,11 @@ private slots:
             const QWidget *under = QApplication::widgetAt(QCursor::pos());
             return under ? under->cursor().shape() : Qt::ArrowCursor;
         };
-        QTRY_VERIFY2(xserver::cursor() == m_shown.at(underThePointer()), "the shape under the pointer after the release");
+        QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() == m_shown.at(underThePointer()), "the shape under the pointer after the release", busyMachineWaitMs);
         xserver::moveTo(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::ArrowCursor), "over the surface");
+        QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() == m_shown.at(Qt::ArrowCursor), "over the surface", busyMachineWaitMs);
         xserver::moveTo(centreOf(sizer->handle(handles::pBR)));
-        QTRY_VERIFY2(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over pBR");
+        QTRY_VERIFY2_WITH_TIMEOUT(xserver::cursor() == m_shown.at(Qt::SizeFDiagCursor), "over pBR", busyMachineWaitMs);
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
@@ -985,11 +986,11 @@ private slots:
             desktop.main->showNormal();
             desktop.main->setGeometry(desktop.main->normalClientArea());
         }
-        QTRY_VERIFY(!desktop.main->isMaximized());
-        QTRY_COMPARE(xserver::windowArea(window).size(), QSize(629, 307));
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.main->isMaximized(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(xserver::windowArea(window).size(), QSize(629, 307), busyMachineWaitMs);
         QTest::qWait(50);
         xserver::click(first->mapToGlobal(QPoint(20, 60)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         const QRect workspace = desktop.main->mdiArea()->viewport()->rect();
         QVERIFY(workspace.height() < first->subWindow()->height());
         const int step = first->mapTo(first->subWindow(), QPoint(0, 0)).y();
@@ -998,7 +999,7 @@ private slots:
         bool wrapped = false;
         while (!wrapped && docs.size() < 30) {
             xserver::key("n", {"Control_L"});
-            QTRY_COMPARE(desktop.documents().size(), docs.size() + 1);
+            QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), docs.size() + 1, busyMachineWaitMs);
             docs = desktop.documents();
             const QPoint next = docs.at(docs.size() - 2)->subWindow()->pos() + QPoint(step, step);
             wrapped = !workspace.contains(next);
@@ -1018,14 +1019,14 @@ private slots:
         const quintptr window = desktop.main->winId();
         const QRect screen = desktop.main->screen()->availableGeometry();
         if (!xserver::windowManagerRunning()) {
-            QTRY_COMPARE(xserver::windowArea(window), screen);
+            QTRY_COMPARE_WITH_TIMEOUT(xserver::windowArea(window), screen, busyMachineWaitMs);
             return;
         }
-        QTRY_COMPARE(xserver::windowArea(window).width(), screen.width());
+        QTRY_COMPARE_WITH_TIMEOUT(xserver::windowArea(window).width(), screen.width(), busyMachineWaitMs);
         QVERIFY(desktop.main->isMaximized());
         xserver::restore(window);
-        QTRY_COMPARE(xserver::windowArea(window), QRect(11, 52, 629, 307));
-        QTRY_VERIFY(!desktop.main->isMaximized());
+        QTRY_COMPARE_WITH_TIMEOUT(xserver::windowArea(window), QRect(11, 52, 629, 307), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.main->isMaximized(), busyMachineWaitMs);
     }
 
     // The first press on the picture box of a new document selects it: the
@@ -1037,13 +1038,13 @@ private slots:
         QVERIFY(doc);
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         xserver::click(centreOf(pict));
-        QTRY_COMPARE(readoutText(desktop.main.get()),
-                     QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"));
+        QTRY_COMPARE_WITH_TIMEOUT(readoutText(desktop.main.get()),
+                     QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"), busyMachineWaitMs);
         QVERIFY(doc->Sizer()->handlesShown());
         QCOMPARE(doc->Sizer()->AttachedControl(), pict);
         const QColor highlight = platform::systemColour(platform::SystemColour::Highlight);
         for (handles::Id id : {handles::pTL, handles::pBR, handles::pM})
-            QTRY_COMPARE(QColor(xserver::pixel(centreOf(doc->Sizer()->handle(id)))), highlight);
+            QTRY_COMPARE_WITH_TIMEOUT(QColor(xserver::pixel(centreOf(doc->Sizer()->handle(id)))), highlight, busyMachineWaitMs);
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
@@ -1067,7 +1068,7 @@ private slots:
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
         xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
@@ -1075,7 +1076,7 @@ private slots:
         QVERIFY(second);
         // Whole units, as a click on it reads them.
         xserver::click(second->mapToGlobal(onBody));
-        QTRY_COMPARE(desktop.main->lblLocation()->Caption(), readoutOf(second));
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.main->lblLocation()->Caption(), readoutOf(second), busyMachineWaitMs);
         const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
         const QRect bar(desktop.main->Picture1()->mapToGlobal(QPoint(0, 0)), desktop.main->Picture1()->size());
         auto screen = [&] { return std::pair(xserver::image(area), xserver::image(bar)); };
@@ -1094,17 +1095,17 @@ private slots:
             second->SetFocus();
             xserver::key("period");
         }
-        QTRY_COMPARE(doc->history()->count(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->count(), 3, busyMachineWaitMs);
         QTest::qWait(100);
         const auto shownAfter = screen();
         const DocumentState after = stateOf(doc);
         QVERIFY(shownAfter != shownBefore);
 
         xserver::key("z", {"Control_L"});
-        QTRY_COMPARE(doc->history()->index(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), 2, busyMachineWaitMs);
         QCOMPARE(stateOf(doc), before);
-        QTRY_VERIFY(screen() == shownBefore);
-        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(screen() == shownBefore, busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
 
         int tried = 0;
         for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
@@ -1118,12 +1119,12 @@ private slots:
                 --tried;
                 continue;
             }
-            QTRY_COMPARE(doc->history()->index(), 3);
+            QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), 3, busyMachineWaitMs);
             QCOMPARE(stateOf(doc), after);
-            QTRY_VERIFY(screen() == shownAfter);
+            QTRY_VERIFY_WITH_TIMEOUT(screen() == shownAfter, busyMachineWaitMs);
             xserver::key("z", {"Control_L"});
-            QTRY_COMPARE(doc->history()->index(), 2);
-            QTRY_VERIFY(screen() == shownBefore);
+            QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), 2, busyMachineWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(screen() == shownBefore, busyMachineWaitMs);
         }
         QVERIFY2(tried > 0, "the platform lists a Redo key that the server can type");
         QCOMPARE(desktop.errors.reports(), QStringList());
@@ -1140,7 +1141,7 @@ private slots:
         CControlSizer *sizer = doc->Sizer();
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         xserver::click(centreOf(pict));
-        QTRY_VERIFY(sizer->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         // A column right of the picture box, beyond its handles, that the
         // outline's bottom edge crosses.
         const QPoint top = pict->mapToGlobal(QPoint(pict->width() + 20, 0));
@@ -1159,14 +1160,14 @@ private slots:
         xserver::moveTo(from + QPoint(20, 12));
         QTest::qWait(10);
         xserver::moveTo(from + QPoint(40, 24));
-        QTRY_VERIFY(sizer->Dragging());
-        QTRY_VERIFY2(column() != before, "the outline shows");
+        QTRY_VERIFY_WITH_TIMEOUT(sizer->Dragging(), busyMachineWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(column() != before, "the outline shows", busyMachineWaitMs);
         xserver::key("Escape");
-        QTRY_VERIFY(!sizer->Dragging());
-        QTRY_COMPARE(column(), before);
+        QTRY_VERIFY_WITH_TIMEOUT(!sizer->Dragging(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(column(), before, busyMachineWaitMs);
         const QColor highlight = platform::systemColour(platform::SystemColour::Highlight);
         for (handles::Id id : {handles::pTL, handles::pBR, handles::pM})
-            QTRY_COMPARE(QColor(xserver::pixel(centreOf(sizer->handle(id)))), highlight);
+            QTRY_COMPARE_WITH_TIMEOUT(QColor(xserver::pixel(centreOf(sizer->handle(id)))), highlight, busyMachineWaitMs);
 
         xserver::moveTo(from + QPoint(60, 40));
         QTest::qWait(10);
@@ -1194,7 +1195,7 @@ private slots:
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         const QPoint middle = centreOf(button);
         xserver::click(middle);
-        QTRY_VERIFY(doc->Sizer()->handlesShown());
+        QTRY_VERIFY_WITH_TIMEOUT(doc->Sizer()->handlesShown(), busyMachineWaitMs);
         xserver::click(middle);
         QTest::qWait(50);
         // Written back as whole units, as any press and release on a handle.
