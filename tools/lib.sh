@@ -117,6 +117,27 @@ oxbeam_debian_root() {
   OXBEAM_ROOT_FROM="made in $((SECONDS - started)) s"
 }
 
+# Unpacks the root that oxbeam_debian_root left in OXBEAM_ROOT into
+# WORK/root, with the host's name servers for its package manager.
+#   oxbeam_unpack_root WORK
+oxbeam_unpack_root() {
+  mkdir "$1/root"
+  tar -C "$1/root" -xf "$OXBEAM_ROOT"
+  cp /etc/resolv.conf "$1/root/etc/resolv.conf"
+}
+
+# Removes WORK and the root unpacked in it, unless something is still
+# mounted below it: the mounts of oxbeam_in_root lived in the namespaces of
+# its commands alone.
+#   oxbeam_remove_root WORK
+oxbeam_remove_root() {
+  if grep -q " $1/root/" /proc/self/mounts; then
+    echo "left $1 in place: something is still mounted below it" >&2
+  else
+    rm -rf "$1"
+  fi
+}
+
 # Runs a command chrooted in ROOT, in mount and process namespaces of its
 # own: when it ends, its mounts go and whatever it left running is killed
 # (the namespace's first process ends them all). The root gets the host's

@@ -29,19 +29,8 @@ oxbeam_debian_root "$cache" bookworm-minbase-git --variant=minbase --include=git
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/oxbeam-fresh.XXXXXX")
 root="$work/root"
-finish() {
-  # The mounts lived in the namespaces of the commands alone; remove
-  # nothing that is still mounted all the same.
-  if grep -q " $root/" /proc/self/mounts; then
-    echo "left $work in place: something is still mounted below it" >&2
-  else
-    rm -rf "$work"
-  fi
-}
-trap finish EXIT
-mkdir "$root"
-tar -C "$root" -xf "$OXBEAM_ROOT"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+trap 'oxbeam_remove_root "$work"' EXIT
+oxbeam_unpack_root "$work"
 git clone --quiet --no-hardlinks "$PWD" "$root/root/oxbeam"
 
 # A new user's login shell: no display, no settings of this machine's.

@@ -32,7 +32,6 @@ fi
 deb=$2 cache=$3 started=$((SECONDS - $4))
 
 oxbeam_debian_root "$cache" bookworm-apt --variant=apt
-base=$OXBEAM_ROOT
 archives="$cache/archives"
 mkdir -p "$archives/partial"
 
@@ -48,18 +47,10 @@ finish() {
     kill -KILL "$editor" 2>/dev/null && wait "$editor" 2>/dev/null
   fi
   oxbeam_stop_xvfb
-  # The root's mounts live in the namespaces of its commands alone; remove
-  # nothing that is still mounted all the same.
-  if grep -q " $root/" /proc/self/mounts; then
-    echo "left $work in place: something is still mounted below it" >&2
-  else
-    rm -rf "$work"
-  fi
+  oxbeam_remove_root "$work"
 }
 trap finish EXIT
-mkdir "$root"
-tar -C "$root" -xf "$base"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+oxbeam_unpack_root "$work"
 cp "$deb" "$root/tmp/"
 mkdir -p "$root/tmp/.X11-unix"
 # The X servers' socket folder, shared with the root before any server runs.
