@@ -80,6 +80,19 @@ oxbeam_stop_xvfb() {
   return 0
 }
 
+# Fails with one line that names the first of the programs that is
+# missing and the purpose of tools/setup.sh that installs it.
+#   oxbeam_need PURPOSE program...
+oxbeam_need() {
+  local purpose=$1 program
+  shift
+  for program in "$@"; do
+    command -v "$program" >/dev/null && continue
+    echo "$program is missing; tools/setup.sh $purpose installs it" >&2
+    return 1
+  done
+}
+
 # Runs one stage of a script: a line as it starts, its time as it ends, and
 # on failure a last line that names it. Returns the stage's status.
 #   oxbeam_stage "the offscreen suite" ctest --preset default

@@ -15,6 +15,7 @@ if [ -z "${OXBEAM_BUILT:-}" ]; then
   tools/setup.sh atspi
   oxbeam_build default -- oxbeam >/dev/null
 fi
+oxbeam_need atspi Xvfb openbox dbus-run-session xdotool python3 /usr/libexec/at-spi-bus-launcher
 editor=$(cd "$build" && pwd)/oxbeam
 
 work=$(mktemp -d)

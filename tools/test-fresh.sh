@@ -21,6 +21,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 started=$SECONDS
 tools/setup.sh fresh
+oxbeam_need fresh mmdebstrap unshare mount git
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "note: uncommitted changes are not in the clone; it holds $(git rev-parse --short HEAD)" >&2
 

@@ -30,6 +30,7 @@ if [ "${1:-}" != "--as-root" ]; then
   exec "${asRoot[@]}" "$PWD/tools/test-package.sh" --as-root "$deb" "$cache" "$((SECONDS - started))"
 fi
 deb=$2 cache=$3 started=$((SECONDS - $4))
+oxbeam_need package-test mmdebstrap unshare mount pkill Xvfb xdotool xprop xwininfo desktop-file-validate appstreamcli
 
 oxbeam_debian_root "$cache" bookworm-apt --variant=apt
 archives="$cache/archives"

@@ -15,6 +15,7 @@ if [ -z "${OXBEAM_BUILT:-}" ]; then
   tools/setup.sh wayland
   oxbeam_build default -- oxbeam wayland-seat >/dev/null
 fi
+oxbeam_need wayland sway swaymsg grim setpriv dbus-run-session python3 /usr/libexec/at-spi-bus-launcher
 
 work=$(mktemp -d)
 compositor=""

@@ -12,6 +12,7 @@ if [ -z "${OXBEAM_BUILT:-}" ]; then
   tools/setup.sh test
   oxbeam_build default -- tst_desktop
 fi
+oxbeam_need test Xvfb openbox
 
 scratch=$(mktemp -d)
 manager=""

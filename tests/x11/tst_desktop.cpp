@@ -826,10 +826,11 @@ private slots:
         QCOMPARE(Screen::ActiveControl(), doc->Member(QStringLiteral("Pict"), 0));
         xserver::key("w", {"Control_L"});
         xserver::key("F4", {"Control_L"});
-        QTest::qWait(200);
-        QCOMPARE(desktop.documents(), QList<frmDesign *>{doc});
+        // The keys arrive in order: once Ctrl+N's document is there, the
+        // two before it have been handled.
         xserver::key("n", {"Control_L"});
         QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), 2, busyMachineWaitMs);
+        QCOMPARE(desktop.documents().first(), doc);
         QCOMPARE(Screen::ActiveControl(), desktop.document()->Member(QStringLiteral("Pict"), 0));
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
