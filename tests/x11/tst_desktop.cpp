@@ -65,7 +65,7 @@ struct Desktop {
         };
         if (xserver::windowManagerRunning() && !QTest::qWaitFor(settled, busyMachineWaitMs))
             qWarning("the main window never settled maximised");
-        QTest::qWait(50);
+        xserver::handled();
     }
     ~Desktop()
     {
@@ -105,7 +105,7 @@ void drag(QPoint from, QPoint by)
         QTest::qWait(10);
     }
     xserver::release();
-    QTest::qWait(20);
+    xserver::handled();
 }
 
 char *describe(const xserver::Cursor &c)
@@ -208,7 +208,7 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
             g.faults.append(where + QStringLiteral("the top bar on the screen is not its caption drawn whole"));
     }
     xserver::release(button);
-    QTest::qWait(20);
+    xserver::handled();
     QCoreApplication::processEvents();
     g.faults += drag.faults();
     return g;
@@ -270,7 +270,7 @@ bool heldGestureThroughServer(QPoint from, QPoint half, QPoint whole, During dur
     if (!QTest::qWaitFor([&] { return watch.last == from + whole; }, busyMachineWaitMs))
         return false;
     xserver::release();
-    QTest::qWait(50);
+    xserver::handled();
     QCoreApplication::processEvents();
     return true;
 }
@@ -322,7 +322,7 @@ private slots:
         // The window's own pointer first: the one that a window without a
         // shape of its own shows.
         xserver::moveTo(centreOf(&probe));
-        QTest::qWait(100);
+        xserver::handled();
         m_shown[Qt::ArrowCursor] = xserver::cursor();
         xserver::Cursor before = m_shown[Qt::ArrowCursor];
         for (Qt::CursorShape shape :
@@ -360,7 +360,7 @@ private slots:
 
         if (gesture == QLatin1String("surface")) {
             xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-            QTest::qWait(50);
+            xserver::handled();
         }
         xserver::click(centreOf(pict));
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
@@ -557,7 +557,7 @@ private slots:
                 xserver::click(control->mapToGlobal(onBody));
                 QTRY_COMPARE_WITH_TIMEOUT(sizer->AttachedControl(), control, busyMachineWaitMs);
             }
-            QTest::qWait(50);
+            xserver::handled();
         }
         const QRegion part = shownPart(doc);
         QVERIFY(!part.isEmpty());
@@ -614,7 +614,7 @@ private slots:
         xserver::moveTo(from + QPoint(80, 60));
         QTRY_COMPARE_WITH_TIMEOUT(watch.last, from + QPoint(80, 60), busyMachineWaitMs);
         xserver::release();
-        QTest::qWait(50);
+        xserver::handled();
         QVERIFY(!sizer->Dragging());
         QCOMPARE(boundsOf(control), start);
         QCOMPARE(handlesAround(sizer, control), QString());
@@ -896,7 +896,7 @@ private slots:
                 desktop.main->lstToolbox()->allItems().at(2)->button()->setFocus();
             focused = QApplication::focusWidget();
             typeThroughServer(keys);
-            QTest::qWait(150);
+            xserver::handled();
             draggedAfterTheKey = sizer->Dragging();
         }));
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), busyMachineWaitMs);
@@ -952,7 +952,7 @@ private slots:
             }
             if (givenUp) {
                 xserver::key("Escape");
-                QTest::qWait(100);
+                xserver::handled();
             }
         }));
         QVERIFY2(heldThroughout, "the pressed handle's shape did not stay for the drag");
@@ -989,7 +989,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!desktop.main->isMaximized(), busyMachineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(xserver::windowArea(window).size(), QSize(629, 307), busyMachineWaitMs);
-        QTest::qWait(50);
+        xserver::handled();
         xserver::click(first->mapToGlobal(QPoint(20, 60)));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         const QRect workspace = desktop.main->mdiArea()->viewport()->rect();
@@ -1173,7 +1173,7 @@ private slots:
         xserver::moveTo(from + QPoint(60, 40));
         QTest::qWait(10);
         xserver::release();
-        QTest::qWait(50);
+        xserver::handled();
         QCOMPARE(column(), before);
         QCOMPARE(pict->Width(), 1215.0f);
         QCOMPARE(pict->Height(), 495.0f);
@@ -1198,7 +1198,7 @@ private slots:
         xserver::click(middle);
         QTRY_VERIFY_WITH_TIMEOUT(doc->Sizer()->handlesShown(), busyMachineWaitMs);
         xserver::click(middle);
-        QTest::qWait(50);
+        xserver::handled();
         // Written back as whole units, as any press and release on a handle.
         QCOMPARE(button->Left(), 2872.0f);
         QCOMPARE(button->Top(), 2085.0f);

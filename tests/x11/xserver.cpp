@@ -1,5 +1,7 @@
 #include "xserver.h"
 
+#include <QGuiApplication>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -58,6 +60,12 @@ bool windowManagerRunning()
     if (data)
         XFree(data);
     return present;
+}
+
+void handled()
+{
+    sync();
+    QGuiApplication::sync();
 }
 
 void moveTo(QPoint global)
