@@ -14,7 +14,7 @@ set -euo pipefail
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
   libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev pkg-config)
 run=("${build[@]}" fonts-dejavu-core)
-test=("${run[@]}" xvfb xauth openbox)
+test=("${run[@]}" xvfb xauth openbox qt6-gtk-platformtheme)
 atspi=("${test[@]}" dbus at-spi2-core python3-pyatspi python3-dbus)
 # The Wayland run: a headless compositor, screenshots, Qt's Wayland plugin,
 # the keymaps, and the cursor theme whose shapes the run reads back.

@@ -1,14 +1,19 @@
 #pragma once
 
 #include "platform/controls/control.h"
+#include "platform/display/syscolors.h"
 #include "platform/painting/canvas.h"
 
 #include <QColor>
+#include <optional>
 
 namespace platform {
 
 // A picture box: a control with a canvas of its own, a background colour, an
 // optional sunken border and a picture; it takes the focus when pressed.
+// A colour given as a system colour is read from the palette each time it is
+// used, so that the box follows a change of the desktop's theme; by default
+// the background is the button face and the foreground the window text.
 class PictureBox : public Control, public Drawable {
     Q_OBJECT
     Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor)
@@ -23,10 +28,12 @@ class PictureBox : public Control, public Drawable {
 public:
     Q_INVOKABLE explicit PictureBox(QWidget *parent = nullptr);
 
-    QColor BackColor() const { return m_backColor; }
+    QColor BackColor() const { return m_backColor.value(); }
     void setBackColor(const QColor &colour);
-    QColor ForeColor() const { return m_foreColor; }
-    void setForeColor(const QColor &colour) { m_foreColor = colour; }
+    void setBackColor(SystemColour colour);
+    QColor ForeColor() const { return m_foreColor.value(); }
+    void setForeColor(const QColor &colour) { m_foreColor = {colour, std::nullopt}; }
+    void setForeColor(SystemColour colour) { m_foreColor = {{}, colour}; }
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
     int ScaleMode() const { return m_canvas.scaleMode(); }
@@ -56,9 +63,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A fixed colour, or the system colour that stands for one.
+    struct Colour {
+        QColor fixed;
+        std::optional<SystemColour> system;
+        QColor value() const { return system ? systemColour(*system) : fixed; }
+    };
+
     Canvas m_canvas;
-    QColor m_backColor;
-    QColor m_foreColor;
+    Colour m_backColor{{}, SystemColour::ButtonFace};
+    Colour m_foreColor{{}, SystemColour::WindowText};
     int m_borderStyle = 1;
 };
 

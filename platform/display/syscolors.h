@@ -2,7 +2,8 @@
 
 #include <QColor>
 
-// The system colours that the form layer names by index, from the palette.
+// The system colours that the form layer names by index, from the palette
+// as it is when they are read.
 namespace platform {
 
 enum class SystemColour {
@@ -10,6 +11,7 @@ enum class SystemColour {
     AppWorkspace = 12,
     Highlight = 13,
     HighlightText = 14,
+    ButtonFace = 15,
 };
 
 QColor systemColour(SystemColour which);
