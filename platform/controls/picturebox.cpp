@@ -19,13 +19,17 @@ PictureBox::PictureBox(QWidget *parent)
 
 void PictureBox::setBackColor(const QColor &colour)
 {
-    m_backColor = {colour, std::nullopt};
-    update();
+    setBackColourSetting({colour, std::nullopt});
 }
 
 void PictureBox::setBackColor(SystemColour colour)
 {
-    m_backColor = {{}, colour};
+    setBackColourSetting({{}, colour});
+}
+
+void PictureBox::setBackColourSetting(const ColourSetting &colour)
+{
+    m_backColor = colour;
     update();
 }
 

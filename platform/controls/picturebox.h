@@ -5,19 +5,20 @@
 #include "platform/painting/canvas.h"
 
 #include <QColor>
-#include <optional>
 
 namespace platform {
 
 // A picture box: a control with a canvas of its own, a background colour, an
 // optional sunken border and a picture; it takes the focus when pressed.
 // A colour given as a system colour is read from the palette each time it is
-// used, so that the box follows a change of the desktop's theme; by default
-// the background is the button face and the foreground the window text.
+// used (a copy of the box takes it as such); by default the background is
+// the button face and the foreground the window text.
 class PictureBox : public Control, public Drawable {
     Q_OBJECT
-    Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor STORED false)
+    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor STORED false)
+    Q_PROPERTY(platform::ColourSetting backColourSetting READ backColourSetting WRITE setBackColourSetting)
+    Q_PROPERTY(platform::ColourSetting foreColourSetting READ foreColourSetting WRITE setForeColourSetting)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(int ScaleMode READ ScaleMode WRITE setScaleMode)
     Q_PROPERTY(float ScaleWidth READ ScaleWidth STORED false)
@@ -34,6 +35,10 @@ public:
     QColor ForeColor() const { return m_foreColor.value(); }
     void setForeColor(const QColor &colour) { m_foreColor = {colour, std::nullopt}; }
     void setForeColor(SystemColour colour) { m_foreColor = {{}, colour}; }
+    ColourSetting backColourSetting() const { return m_backColor; }
+    void setBackColourSetting(const ColourSetting &colour);
+    ColourSetting foreColourSetting() const { return m_foreColor; }
+    void setForeColourSetting(const ColourSetting &colour) { m_foreColor = colour; }
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
     int ScaleMode() const { return m_canvas.scaleMode(); }
@@ -63,16 +68,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // A fixed colour, or the system colour that stands for one.
-    struct Colour {
-        QColor fixed;
-        std::optional<SystemColour> system;
-        QColor value() const { return system ? systemColour(*system) : fixed; }
-    };
-
     Canvas m_canvas;
-    Colour m_backColor{{}, SystemColour::ButtonFace};
-    Colour m_foreColor{{}, SystemColour::WindowText};
+    ColourSetting m_backColor{{}, SystemColour::ButtonFace};
+    ColourSetting m_foreColor{{}, SystemColour::WindowText};
     int m_borderStyle = 1;
 };
 

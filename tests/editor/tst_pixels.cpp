@@ -8,6 +8,7 @@
 
 #include "document/frmDesign.h"
 #include "platform/controls/control.h"
+#include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/syscolors.h"
 #include "shell/mfrmMain.h"
@@ -138,8 +139,9 @@ QString hex(QRgb colour)
 
 // What the editor shows in the colours of the palette it has: the grid with
 // `dot` on the surface at 3:1 or more, the handles of the selection in the
-// highlight colours standing out as much, the top bar in the button face
-// and the workspace behind the document in its own colour.
+// highlight colours standing out as much, the picture boxes and the top bar
+// in the button face, the readout's text standing out from it, and the
+// workspace behind the document in its own colour.
 QStringList themeFaults(const Editor &editor, QRgb dot)
 {
     frmDesign *doc = editor.document();
@@ -156,10 +158,25 @@ QStringList themeFaults(const Editor &editor, QRgb dot)
             faults += handleFaults(handle, shown);
     }
     const QPalette palette = QApplication::palette();
+    const QRgb face = rgb(palette.color(QPalette::Button));
+    for (int i = 0; doc->hasMember(QStringLiteral("Pict"), i); ++i) {
+        const Control *box = doc->Member(QStringLiteral("Pict"), i);
+        const QPoint inside = box->mapToGlobal(QPoint(box->width() / 4, box->height() / 4));
+        if (box->isVisible() && (shown.pixel(inside) | 0xff000000u) != face)
+            faults << QStringLiteral("Pict(%1) shows %2").arg(i).arg(hex(shown.pixel(inside)));
+    }
     const PictureBox *bar = editor.main()->Picture1();
     const QPoint barPoint = bar->mapToGlobal(QPoint(bar->width() - 8, bar->height() / 2));
-    if ((shown.pixel(barPoint) | 0xff000000u) != rgb(palette.color(QPalette::Button)))
+    if ((shown.pixel(barPoint) | 0xff000000u) != face)
         faults << QStringLiteral("the top bar shows %1").arg(hex(shown.pixel(barPoint)));
+    const QImage readout = of(shown, editor.main()->lblLocation());
+    double most = 1;
+    for (int y = 0; y < readout.height(); ++y) {
+        for (int x = 0; x < readout.width(); ++x)
+            most = std::max(most, contrast::ratio(readout.pixel(x, y), face));
+    }
+    if (most < contrast::forMarks)
+        faults << QStringLiteral("the readout's text contrasts %1:1 with the top bar at most").arg(most);
     const QWidget *viewport = editor.main()->mdiArea()->viewport();
     const QPoint workspace = viewport->rect().bottomRight() - QPoint(4, 4);
     if (doc->subWindow()->geometry().contains(workspace))
@@ -177,6 +194,9 @@ QStringList draggedOverFaults(frmDesign *doc, const EdgeRect &outline, QRgb dot)
     const QRegion ring = outlinePixels(outline, 15);
     QStringList faults;
     const QRgb surface = surfaceColour(doc);
+    if (contrast::ratio(inverted(surface), surface) < contrast::forMarks)
+        faults << QStringLiteral("the outline contrasts %1:1 with the surface")
+                      .arg(contrast::ratio(inverted(surface), surface));
     const QPoint origin = doc->mapToGlobal(QPoint(0, 0));
     const QRegion bare = bareSurface(doc);
     if (!ring.intersects(bare))
@@ -280,8 +300,14 @@ private slots:
         Editor editor;
         const QPointer<frmDesign> doc = editor.document();
         const QPointer<QMdiSubWindow> window = doc->subWindow();
+        // A picture box placed at run time, a copy of the first, beside it.
+        editor.clickToolboxItem(QStringLiteral("Picture"));
+        editor.clickToolboxItem(QStringLiteral("Picture"));
+        doc->Member(QStringLiteral("Pict"), 1)->Move(240, 240);
+        editor.sizer()->HideHandles();
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         input::click(pict, input::centre(pict));
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
         QStringList faults = themeFaults(editor, dotBefore);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 
