@@ -136,10 +136,12 @@ void frmDesign::Form_Load()
 
 void frmDesign::DrawGrid()
 {
-    // The surface's colour is the one that the persistent image starts from.
-    m_gridSurface = palette().color(QPalette::Window).rgb();
-    m_gridDots = gridDotColour(palette().color(QPalette::Window), palette().color(QPalette::WindowText)).rgb();
-    const uint32_t dot = pixelColour(QColor(m_gridDots));
+    // The persistent image starts in the surface's colour.
+    const QColor surface = palette().color(QPalette::Window);
+    const QColor dots = gridDotColour(surface, palette().color(QPalette::WindowText));
+    m_gridSurface = surface.rgb();
+    m_gridDots = dots.rgb();
+    const uint32_t dot = pixelColour(dots);
     setAutoRedraw(true);
     const int32_t rowBound = intDivide(Screen::Height(), Screen::TwipsPerPixelY());
     const int32_t rowStep = m_sizer->GridSize();
