@@ -15,8 +15,10 @@
 #include "sizer/CControlSizer.h"
 #include "sizer/geometry.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QUndoStack>
+#include <cmath>
 
 using namespace platform;
 
@@ -26,6 +28,47 @@ void placeAt(Control *control, float left, float top, bool visible)
 {
     control->Move(left, top, 1215, 495);
     control->setVisible(visible);
+}
+
+// How bright a colour looks, from 0 for black to 1 for white: its sRGB
+// channels made linear and weighted as the eye weighs them.
+double luminance(QColor colour)
+{
+    auto linear = [](float channel) {
+        return channel <= 0.04045f ? double(channel) / 12.92 : std::pow((double(channel) + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+// From 1 (the same brightness) to 21 (black against white).
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The contrast below which a mark, a grid dot that every drag snaps to,
+// all but vanishes from its surface.
+constexpr double markContrast = 3.0;
+
+// The grid's dots are black, unless the surface is so dark that black
+// would all but vanish on it: then the palette's window text, or white
+// where even that would not stand out.
+QColor gridDotColour(QColor surface, QColor windowText)
+{
+    const QColor black(0, 0, 0);
+    if (contrast(black, surface) >= markContrast)
+        return black;
+    if (contrast(windowText, surface) >= markContrast)
+        return windowText;
+    return QColor(255, 255, 255);
+}
+
+// The colour as the pixel call takes it, 0x00BBGGRR.
+uint32_t pixelColour(QColor colour)
+{
+    return uint32_t(colour.red()) | uint32_t(colour.green()) << 8 | uint32_t(colour.blue()) << 16;
 }
 
 } // namespace
@@ -50,7 +93,7 @@ frmDesign::frmDesign(QWidget *parent)
     textBox->setLocked(true);
     placeAt(textBox, 4320, 2760, false);
     auto *pict = designControl<PictureBox>(QStringLiteral("Pict"), 0);
-    pict->setForeColor(systemColour(SystemColour::WindowText));
+    pict->setForeColor(SystemColour::WindowText);
     placeAt(pict, 1920, 840, true);
 
     for (int i = 0; i < Controls().Count(); ++i) {
@@ -93,6 +136,12 @@ void frmDesign::Form_Load()
 
 void frmDesign::DrawGrid()
 {
+    // The persistent image starts in the surface's colour.
+    const QColor surface = palette().color(QPalette::Window);
+    const QColor dots = gridDotColour(surface, palette().color(QPalette::WindowText));
+    m_gridSurface = surface.rgb();
+    m_gridDots = dots.rgb();
+    const uint32_t dot = pixelColour(dots);
     setAutoRedraw(true);
     const int32_t rowBound = intDivide(Screen::Height(), Screen::TwipsPerPixelY());
     const int32_t rowStep = m_sizer->GridSize();
@@ -104,11 +153,31 @@ void frmDesign::DrawGrid()
             if (columnStep <= 0)
                 break;
             for (int64_t x = 0; x <= columnBound; x += columnStep)
-                modAPI::SetPixelV(hDC(), int32_t(x), int32_t(y), 0);
+                modAPI::SetPixelV(hDC(), int32_t(x), int32_t(y), dot);
         }
     }
     setPicture(Image());
     setAutoRedraw(false);
+}
+
+// A new palette (the desktop's theme changed, or the program's palette)
+// colours the surface anew; the grid drawn into its picture keeps the
+// colours it was drawn in, and is drawn again in the new ones. The handles
+// and the other controls read their colours from the palette as they paint.
+void frmDesign::changeEvent(QEvent *event)
+{
+    Form::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || !m_sizer)
+        return;
+    guarded(handlerName("PaletteChange"), [this] {
+        const QColor surface = palette().color(QPalette::Window);
+        if (surface.rgb() == m_gridSurface
+            && gridDotColour(surface, palette().color(QPalette::WindowText)).rgb() == m_gridDots)
+            return;
+        setPicture(LoadPicture());
+        clearImage();
+        DrawGrid();
+    })();
 }
 
 void frmDesign::Form_Unload()

@@ -3,6 +3,7 @@
 #include "history.h"
 #include "platform/windows/form.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <cstdint>
@@ -95,6 +96,7 @@ protected:
     // keys nudge the selection; Shift+F10 and the Menu key open the context
     // menu for it; Escape leaves the controls for the document itself.
     bool previewKey(const QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void Form_Load();
@@ -123,6 +125,9 @@ private:
     };
 
     std::unique_ptr<CControlSizer> m_sizer;
+    // The colours the grid was drawn in: the surface's and its dots'.
+    QRgb m_gridSurface = 0;
+    QRgb m_gridDots = 0;
     BodyPress m_bodyPress;
     // Deletions so far, so that a menu can tell that its command deleted.
     quint64 m_deletions = 0;

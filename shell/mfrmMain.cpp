@@ -305,3 +305,12 @@ void mfrmMain::lstToolbox_ItemClick(const Toolbox::Item *item)
     }
     callMember(form, "addControl", {item->Key()});
 }
+
+// The workspace keeps the brush it was given: a new palette (the desktop's
+// theme changed) gives it the new workspace colour.
+void mfrmMain::changeEvent(QEvent *event)
+{
+    MdiFrame::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
+}

@@ -51,6 +51,9 @@ public:
     // The documents' histories; the active document's is the active one.
     QUndoGroup *histories() const { return m_histories; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void Frame_Load();
     void BuildToolbox();

@@ -81,7 +81,7 @@ void CControlSizer::ConfigureHandle(PictureBox *handle)
     // One text for every handle of every document, shared rather than copied.
     static const QString tag = QLatin1String(handles::tag);
     handle->setTag(tag);
-    handle->setBackColor(systemColour(SystemColour::Highlight));
+    handle->setBackColor(SystemColour::Highlight);
     handle->setBorderStyle(0);
     handle->setScaleMode(3);
     handle->setWidth(form->ScaleX(float(m_handleSize), Pixels, form->ScaleMode()));

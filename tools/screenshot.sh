@@ -2,6 +2,8 @@
 # Renews docs/editor.png: the editor on a virtual 1024 x 640 display at 96 DPI
 # with a text box, a button and the picture box placed, the picture box
 # resized and selected with its handles and its bounds in the top bar.
+# `tools/screenshot.sh dark` renews docs/editor-dark.png instead: the same
+# scene in the dark theme of a desktop that uses the GTK platform theme.
 # The mouse is driven by xdotool at the places where the editor lays these
 # out: the first document's client area starts at (185, 68) on the screen
 # and a placed control lands in its middle. BUILD_DIR picks the build
@@ -9,7 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
-tools/setup.sh run xvfb xdotool imagemagick x11-utils
+tools/setup.sh run xvfb xdotool imagemagick x11-utils qt6-gtk-platformtheme
+picture=docs/editor.png
+theme=()
+if [ "${1:-}" = dark ]; then
+  picture=docs/editor-dark.png
+  theme=(QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark)
+fi
 build=${BUILD_DIR:-build}
 oxbeam_build default -B "$build" -- oxbeam >/dev/null
 
@@ -18,7 +26,7 @@ editor=""
 trap '[ -n "$editor" ] && kill "$editor" 2>/dev/null; oxbeam_stop_xvfb; rm -rf "$scratch"' EXIT
 oxbeam_xvfb "$scratch" 1024x640x24
 
-QT_QPA_PLATFORM=xcb "$build/oxbeam" >/dev/null 2>&1 &
+env "${theme[@]}" QT_QPA_PLATFORM=xcb "$build/oxbeam" >/dev/null 2>&1 &
 editor=$!
 xdotool search --sync --name "Oxbeam Content Editor" >/dev/null
 sleep 1
@@ -49,5 +57,5 @@ drag 464 247 56 40 # its bottom-right handle
 click 385 213 # a click on it reads its bounds into the top bar
 
 mkdir -p docs
-import -window root docs/editor.png
-echo "wrote docs/editor.png"
+import -window root "$picture"
+echo "wrote $picture"

@@ -20,7 +20,8 @@ build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev
   libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev pkg-config valgrind)
 # xvfb-run, which tools/run.sh names without a display, needs xauth.
 run=("${build[@]}" fonts-dejavu-core xvfb xauth)
-test=("${run[@]}" openbox)
+# The X checks also start the editor in Qt's GTK platform theme, light and dark.
+test=("${run[@]}" openbox qt6-gtk-platformtheme)
 # The screen-reader test types through xdotool.
 atspi=("${test[@]}" dbus at-spi2-core python3-pyatspi python3-dbus xdotool)
 # The Wayland run: a headless compositor, screenshots, Qt's Wayland plugin,

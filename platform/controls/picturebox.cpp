@@ -12,14 +12,22 @@ namespace platform {
 PictureBox::PictureBox(QWidget *parent)
     : Control(parent)
     , m_canvas(this)
-    , m_backColor(palette().color(QPalette::Button))
-    , m_foreColor(palette().color(QPalette::WindowText))
 {
     setFocusPolicy(Qt::StrongFocus);
     setContentsMargins(2, 2, 2, 2);
 }
 
 void PictureBox::setBackColor(const QColor &colour)
+{
+    setBackColourSetting({colour, std::nullopt});
+}
+
+void PictureBox::setBackColor(SystemColour colour)
+{
+    setBackColourSetting({{}, colour});
+}
+
+void PictureBox::setBackColourSetting(const ColourSetting &colour)
 {
     m_backColor = colour;
     update();
@@ -46,7 +54,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     const QRect client = contentsRect();
     // The whole box, so that nothing from the form shows between the
     // border's lines.
-    painter.fillRect(rect(), m_backColor);
+    painter.fillRect(rect(), m_backColor.value());
     if (m_borderStyle == 1) {
         QStyleOptionFrame frame;
         frame.initFrom(this);

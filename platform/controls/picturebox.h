@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls/control.h"
+#include "platform/display/syscolors.h"
 #include "platform/painting/canvas.h"
 
 #include <QColor>
@@ -9,10 +10,15 @@ namespace platform {
 
 // A picture box: a control with a canvas of its own, a background colour, an
 // optional sunken border and a picture; it takes the focus when pressed.
+// A colour given as a system colour is read from the palette each time it is
+// used (a copy of the box takes it as such); by default the background is
+// the button face and the foreground the window text.
 class PictureBox : public Control, public Drawable {
     Q_OBJECT
-    Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor)
-    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor)
+    Q_PROPERTY(QColor BackColor READ BackColor WRITE setBackColor STORED false)
+    Q_PROPERTY(QColor ForeColor READ ForeColor WRITE setForeColor STORED false)
+    Q_PROPERTY(platform::ColourSetting backColourSetting READ backColourSetting WRITE setBackColourSetting)
+    Q_PROPERTY(platform::ColourSetting foreColourSetting READ foreColourSetting WRITE setForeColourSetting)
     Q_PROPERTY(int BorderStyle READ BorderStyle WRITE setBorderStyle)
     Q_PROPERTY(int ScaleMode READ ScaleMode WRITE setScaleMode)
     Q_PROPERTY(float ScaleWidth READ ScaleWidth STORED false)
@@ -23,10 +29,16 @@ class PictureBox : public Control, public Drawable {
 public:
     Q_INVOKABLE explicit PictureBox(QWidget *parent = nullptr);
 
-    QColor BackColor() const { return m_backColor; }
+    QColor BackColor() const { return m_backColor.value(); }
     void setBackColor(const QColor &colour);
-    QColor ForeColor() const { return m_foreColor; }
-    void setForeColor(const QColor &colour) { m_foreColor = colour; }
+    void setBackColor(SystemColour colour);
+    QColor ForeColor() const { return m_foreColor.value(); }
+    void setForeColor(const QColor &colour) { m_foreColor = {colour, std::nullopt}; }
+    void setForeColor(SystemColour colour) { m_foreColor = {{}, colour}; }
+    ColourSetting backColourSetting() const { return m_backColor; }
+    void setBackColourSetting(const ColourSetting &colour);
+    ColourSetting foreColourSetting() const { return m_foreColor; }
+    void setForeColourSetting(const ColourSetting &colour) { m_foreColor = colour; }
     int BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(int style);
     int ScaleMode() const { return m_canvas.scaleMode(); }
@@ -57,8 +69,8 @@ protected:
 
 private:
     Canvas m_canvas;
-    QColor m_backColor;
-    QColor m_foreColor;
+    ColourSetting m_backColor{{}, SystemColour::ButtonFace};
+    ColourSetting m_foreColor{{}, SystemColour::WindowText};
     int m_borderStyle = 1;
 };
 

@@ -17,6 +17,8 @@ QColor systemColour(SystemColour which)
         return palette.color(QPalette::Active, QPalette::Highlight);
     case SystemColour::HighlightText:
         return palette.color(QPalette::Active, QPalette::HighlightedText);
+    case SystemColour::ButtonFace:
+        return palette.color(QPalette::Button);
     }
     return {};
 }

@@ -106,6 +106,12 @@ void Canvas::setAutoRedraw(bool on)
     m_host->update();
 }
 
+void Canvas::clearImage()
+{
+    m_image = TiledImage();
+    m_host->update();
+}
+
 TiledImage Canvas::image() const
 {
     m_image.compact();

@@ -50,6 +50,10 @@ public:
 
     bool autoRedraw() const { return m_autoRedraw; }
     void setAutoRedraw(bool on);
+    // Drops what was drawn into the persistent image: the next drawing
+    // starts it anew from the background picture, or from the host's
+    // background colour as it is then when there is none.
+    void clearImage();
 
     TiledImage image() const;
     TiledImage picture() const { return m_picture; }

@@ -348,6 +348,23 @@ void InvertLayer::resizeEvent(QResizeEvent *)
         holdBelow();
 }
 
+// A new palette or style (the desktop's theme changed) changes the look of
+// all that lies below, and the kept picture is of no more use; one that a
+// drag holds is taken anew, with the layer letting what lies below show
+// until it is.
+void InvertLayer::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
+        return;
+    dropPicture();
+    if (m_hold == Hold::none)
+        return;
+    m_hold = Hold::none;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    holdBelow();
+}
+
 void InvertLayer::paintEvent(QPaintEvent *event)
 {
     if (m_capturing)

@@ -107,6 +107,7 @@ public:
     TiledImage Image() const { return m_canvas.image(); }
     TiledImage Picture() const { return m_canvas.picture(); }
     void setPicture(const TiledImage &picture) { m_canvas.setPicture(picture); }
+    void clearImage() { m_canvas.clearImage(); }
     quintptr hDC() const { return m_canvas.hDC(); }
     // A line, or the unfilled box between two corners, in the form's scale.
     void Line(float x1, float y1, float x2, float y2, QColor colour, bool box = true);

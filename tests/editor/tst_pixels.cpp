@@ -1,18 +1,23 @@
 #include "baresurface.h"
+#include "contrast.h"
 #include "kinds.h"
 #include "outline.h"
 #include "screenpixels.h"
+#include "showngrid.h"
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
 #include "platform/controls/control.h"
+#include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/display/syscolors.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 
 using namespace platform;
@@ -36,24 +41,19 @@ QString at(QPoint p)
     return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y());
 }
 
-// Where a shown surface pixel differs from the dotted grid: black at every
-// multiple of the grid step on both axes, the surface colour elsewhere.
-QStringList gridFaults(frmDesign *doc, const QImage &screenImage, int step = 8)
+// Where a shown surface pixel differs from the dotted grid: `dot` (black
+// by default) at every multiple of the grid step on both axes, the surface
+// colour elsewhere.
+QStringList gridFaults(frmDesign *doc, const QImage &screenImage, QRgb dot = qRgb(0, 0, 0))
 {
-    QStringList faults;
-    const QRgb black = qRgb(0, 0, 0);
-    const QRgb surface = surfaceColour(doc);
-    const QPoint origin = doc->mapToGlobal(QPoint(0, 0));
-    for (const QRect &r : bareSurface(doc)) {
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            for (int x = r.left(); x <= r.right(); ++x) {
-                const QRgb expected = x % step == 0 && y % step == 0 ? black : surface;
-                const QRgb shown = screenImage.pixel(origin + QPoint(x, y)) | 0xff000000u;
-                if (shown != expected && faults.size() < 10)
-                    faults << QStringLiteral("%1 shows %2").arg(at({x, y}), QString::number(shown, 16));
-            }
-        }
-    }
+    const ShownGrid grid = shownGrid(doc, screenImage);
+    QStringList faults = grid.faults;
+    if (grid.dot != dot)
+        faults.prepend(QStringLiteral("the dots show %1, not %2").arg(QString::number(grid.dot, 16),
+                                                                      QString::number(dot, 16)));
+    if (grid.surface != surfaceColour(doc))
+        faults.prepend(QStringLiteral("the surface shows %1, not %2")
+                           .arg(QString::number(grid.surface, 16), QString::number(surfaceColour(doc), 16)));
     return faults;
 }
 
@@ -106,6 +106,115 @@ bool samePixels(const QRegion &a, const QRegion &b)
     return a.xored(b).isEmpty();
 }
 
+// A palette as a desktop's theme gives it, from its few colours.
+QPalette themePalette(QColor text, QColor face, QColor base, QColor highlight, QColor highlightText)
+{
+    QPalette palette(text, face, face.lighter(150), face.darker(150), face.darker(130), text, text, base, face);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, highlightText);
+    return palette;
+}
+
+// The palette that Qt's GTK platform theme gives a desktop in dark mode.
+QPalette darkPalette()
+{
+    return themePalette(QColor(240, 240, 240), QColor(50, 50, 50), QColor(36, 36, 36), QColor(48, 140, 198),
+                        QColor(240, 240, 240));
+}
+
+QPalette lightOnBlackPalette()
+{
+    return themePalette(Qt::white, Qt::black, Qt::black, QColor(255, 255, 0), Qt::black);
+}
+
+QPalette darkOnWhitePalette()
+{
+    return themePalette(Qt::black, Qt::white, Qt::white, QColor(0, 0, 160), Qt::white);
+}
+
+QString hex(QRgb colour)
+{
+    return QString::number(colour | 0xff000000u, 16);
+}
+
+// What the editor shows in the colours of the palette it has: the grid with
+// `dot` on the surface at 3:1 or more, the handles of the selection in the
+// highlight colours standing out as much, the picture boxes and the top bar
+// in the button face, the readout's text standing out from it, and the
+// workspace behind the document in its own colour.
+QStringList themeFaults(const Editor &editor, QRgb dot)
+{
+    frmDesign *doc = editor.document();
+    const QImage shown = screen();
+    QStringList faults = gridFaults(doc, shown, dot);
+    const QRgb surface = surfaceColour(doc);
+    if (contrast::ratio(dot, surface) < contrast::forMarks)
+        faults << QStringLiteral("the dots contrast %1:1 with the surface").arg(contrast::ratio(dot, surface));
+    const QRgb fill = rgb(systemColour(SystemColour::Highlight));
+    if (contrast::ratio(fill, surface) < contrast::forMarks)
+        faults << QStringLiteral("the handles contrast %1:1 with the surface").arg(contrast::ratio(fill, surface));
+    for (int id = 0; id < handles::Count; ++id) {
+        if (const PictureBox *handle = editor.sizer()->handle(handles::Id(id)); handle->isVisible())
+            faults += handleFaults(handle, shown);
+    }
+    const QPalette palette = QApplication::palette();
+    const QRgb face = rgb(palette.color(QPalette::Button));
+    for (int i = 0; doc->hasMember(QStringLiteral("Pict"), i); ++i) {
+        const Control *box = doc->Member(QStringLiteral("Pict"), i);
+        const QPoint inside = box->mapToGlobal(QPoint(box->width() / 4, box->height() / 4));
+        if (box->isVisible() && (shown.pixel(inside) | 0xff000000u) != face)
+            faults << QStringLiteral("Pict(%1) shows %2").arg(i).arg(hex(shown.pixel(inside)));
+    }
+    const PictureBox *bar = editor.main()->Picture1();
+    const QPoint barPoint = bar->mapToGlobal(QPoint(bar->width() - 8, bar->height() / 2));
+    if ((shown.pixel(barPoint) | 0xff000000u) != face)
+        faults << QStringLiteral("the top bar shows %1").arg(hex(shown.pixel(barPoint)));
+    const QImage readout = of(shown, editor.main()->lblLocation());
+    double most = 1;
+    for (int y = 0; y < readout.height(); ++y) {
+        for (int x = 0; x < readout.width(); ++x)
+            most = std::max(most, contrast::ratio(readout.pixel(x, y), face));
+    }
+    if (most < contrast::forMarks)
+        faults << QStringLiteral("the readout's text contrasts %1:1 with the top bar at most").arg(most);
+    const QWidget *viewport = editor.main()->mdiArea()->viewport();
+    const QPoint workspace = viewport->rect().bottomRight() - QPoint(4, 4);
+    if (doc->subWindow()->geometry().contains(workspace))
+        faults << QStringLiteral("the document covers the whole workspace");
+    else if ((shown.pixel(viewport->mapToGlobal(workspace)) | 0xff000000u) != rgb(palette.color(QPalette::Dark)))
+        faults << QStringLiteral("the workspace shows %1").arg(hex(shown.pixel(viewport->mapToGlobal(workspace))));
+    return faults;
+}
+
+// Mid-drag, the bare surface off the outline is the grid with `dot` on the
+// palette's surface, and under the outline its inverse.
+QStringList draggedOverFaults(frmDesign *doc, const EdgeRect &outline, QRgb dot)
+{
+    const QImage shown = screen();
+    const QRegion ring = outlinePixels(outline, 15);
+    QStringList faults;
+    const QRgb surface = surfaceColour(doc);
+    if (contrast::ratio(inverted(surface), surface) < contrast::forMarks)
+        faults << QStringLiteral("the outline contrasts %1:1 with the surface")
+                      .arg(contrast::ratio(inverted(surface), surface));
+    const QPoint origin = doc->mapToGlobal(QPoint(0, 0));
+    const QRegion bare = bareSurface(doc);
+    if (!ring.intersects(bare))
+        faults << QStringLiteral("the outline crosses no bare surface");
+    for (const QRect &r : bare) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QRgb grid = x % 8 == 0 && y % 8 == 0 ? dot : surface;
+                const QRgb expected = ring.contains(QPoint(x, y)) ? inverted(grid) : grid;
+                const QRgb colour = shown.pixel(origin + QPoint(x, y)) | 0xff000000u;
+                if (colour != expected && faults.size() < 10)
+                    faults << QStringLiteral("%1 shows %2, not %3").arg(at({x, y}), hex(colour), hex(expected));
+            }
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 class PixelTest : public QObject {
@@ -145,6 +254,97 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
         // The dot at the top-left pixel of the surface.
         QCOMPARE(screen().pixel(doc->mapToGlobal(QPoint(0, 0))) | 0xff000000u, qRgb(0, 0, 0));
+    }
+
+    // A new palette while the editor runs (the desktop's theme changed)
+    // colours the open document anew, grid and all, without reopening it:
+    // the dots stand out on every surface, black wherever they stood out
+    // already; the handles, the top bar and the workspace follow, and so
+    // does the picture of the surface kept from an earlier drag, over which
+    // the outline is drawn, also when the change comes in the middle of a
+    // drag.
+    void paletteChangedLive_data()
+    {
+        QTest::addColumn<QPalette>("before");
+        QTest::addColumn<QPalette>("after");
+        QTest::addColumn<QRgb>("dotBefore");
+        QTest::addColumn<QRgb>("dotAfter");
+        QTest::addColumn<bool>("midDrag");
+        const QPalette light = QApplication::palette();
+        const QRgb black = qRgb(0, 0, 0);
+        const QRgb darkText = qRgb(240, 240, 240);
+        const QRgb white = qRgb(255, 255, 255);
+        for (bool midDrag : {false, true}) {
+            const char *when = midDrag ? ", mid-drag" : "";
+            QTest::addRow("light to dark%s", when) << light << darkPalette() << black << darkText << midDrag;
+            QTest::addRow("dark to light%s", when) << darkPalette() << light << darkText << black << midDrag;
+            QTest::addRow("light to light on black%s", when)
+                << light << lightOnBlackPalette() << black << white << midDrag;
+            QTest::addRow("dark to dark on white%s", when)
+                << darkPalette() << darkOnWhitePalette() << darkText << black << midDrag;
+        }
+    }
+
+    void paletteChangedLive()
+    {
+        QFETCH(QPalette, before);
+        QFETCH(QPalette, after);
+        QFETCH(QRgb, dotBefore);
+        QFETCH(QRgb, dotAfter);
+        QFETCH(bool, midDrag);
+        struct Restore {
+            QPalette palette = QApplication::palette();
+            ~Restore() { QApplication::setPalette(palette); }
+        } restore;
+        QApplication::setPalette(before);
+        Editor editor;
+        const QPointer<frmDesign> doc = editor.document();
+        const QPointer<QMdiSubWindow> window = doc->subWindow();
+        // A picture box placed at run time, a copy of the first, beside it.
+        editor.clickToolboxItem(QStringLiteral("Picture"));
+        editor.clickToolboxItem(QStringLiteral("Picture"));
+        doc->Member(QStringLiteral("Pict"), 1)->Move(240, 240);
+        editor.sizer()->HideHandles();
+        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        input::click(pict, input::centre(pict));
+        QCOMPARE(editor.sizer()->AttachedControl(), pict);
+        QStringList faults = themeFaults(editor, dotBefore);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+
+        // A drag that keeps a picture of the surface for the next one.
+        CControlSizer *sizer = editor.sizer();
+        const PictureBox *pBR = sizer->handle(handles::pBR);
+        const QPoint press(3, 3);
+        const QPoint by(24, 40);
+        input::press(pBR, press);
+        input::move(pBR, press + by);
+        input::release(pBR, press);
+        settle();
+
+        if (midDrag) {
+            input::press(pBR, press);
+            input::move(pBR, press + by / 2);
+            settle();
+            QApplication::setPalette(after);
+            input::move(pBR, press + by);
+        } else {
+            QApplication::setPalette(after);
+            settle();
+            input::press(pBR, press);
+            input::move(pBR, press + by);
+        }
+        QVERIFY(sizer->Dragging());
+        faults = draggedOverFaults(doc, sizer->OutlineRect(), dotAfter);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("mid-drag: ") + faults.join(QStringLiteral("; "))));
+        input::release(pBR, press + by);
+        QVERIFY(!sizer->Dragging());
+
+        QCOMPARE(editor.document(), doc.data());
+        QCOMPARE(doc->subWindow(), window.data());
+        QCOMPARE(openDocuments(editor.main()).size(), 1);
+        faults = themeFaults(editor, dotAfter);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("after the drag: ") + faults.join(QStringLiteral("; "))));
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     void paintedHandle_data()

@@ -5,8 +5,9 @@ sway and the tree through AT-SPI. Places a button from the toolbox, drags
 its bottom-right handle with the inverted outline on the screen and the
 sizing pointer shown, drags it by its body, deletes it from its context
 menu, takes that back with Ctrl+Z and again with Ctrl+Shift+Z, and opens a
-second document with Ctrl+N. Run by tools/test-wayland.sh,
-which provides the compositor and the buses."""
+second document with Ctrl+N. Then starts it again in the dark theme of Qt's
+GTK platform theme and reads its grid's dots against the surface. Run by
+tools/test-wayland.sh, which provides the compositor and the buses."""
 
 import json
 import os
@@ -147,6 +148,19 @@ def inverted(colour):
     return tuple(255 - c for c in colour)
 
 
+def contrast(a, b):
+    """The contrast between two colours as accessibility guidelines measure
+    it, from 1 (the same brightness) to 21 (black against white)."""
+    def luminance(colour):
+        linear = [c / 255 / 12.92 if c / 255 <= 0.04045 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in colour]
+        return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+MARKS = 3.0  # the least contrast that a mark a user must see needs
+
+
 class CursorTheme:
     """The cursor theme's images at the size that the editor asks for, read
     from its Xcursor files: what the pointer looks like in each shape."""
@@ -250,15 +264,28 @@ def main(program, seat_program):
     launcher = start_accessibility_bus()
     seat = Seat(seat_program)
     errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "editor.stderr"), "w+")
-    ed = Editor(program, "wayland", stderr=errors)
-    print("-- sway, headless: the editor as a native Wayland client")
     try:
-        run(ed, seat, check)
-        errors.seek(0)
-        told = errors.read().strip()
-        check(not told, "nothing on the editor's standard error%s" % (":\n" + told if told else ""))
+        ed = Editor(program, "wayland", stderr=errors)
+        print("-- sway, headless: the editor as a native Wayland client")
+        try:
+            run(ed, seat, check)
+            errors.seek(0)
+            told = errors.read().strip()
+            check(not told, "nothing on the editor's standard error%s" % (":\n" + told if told else ""))
+        finally:
+            ed.close()
+        errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "editor-dark.stderr"), "w+")
+        ed = Editor(program, "wayland", env={"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+                    stderr=errors)
+        print("-- the editor again, in the GTK platform theme's dark mode")
+        try:
+            run_dark(ed, seat, check)
+            errors.seek(0)
+            told = errors.read().strip()
+            check(not told, "nothing on its standard error%s" % (":\n" + told if told else ""))
+        finally:
+            ed.close()
     finally:
-        ed.close()
         seat.close()
         launcher.terminate()
     print("%d failed" % failures.count if failures.count else "all passed")
@@ -465,6 +492,28 @@ def run(ed, seat, check):
         or Shot(0, 0, *SCREEN)
     check(shot.at(sx + sw // 2, sy + step // 2) == active and shot.at(fx + 4, fy + step // 2) != active,
           "the screen shows it active where the tree says, the first one inactive: %s" % (shot.at(fx + 4, fy + step // 2),))
+
+
+def run_dark(ed, seat, check):
+    """The first document's grid in a dark theme: the surface is one on which
+    black dots would all but vanish, and its dots stand out from it."""
+    origin = until(lambda: toplevel("Oxbeam Content Editor")[0])
+    window = until(lambda: ed.find("frame", "Design document 1"))
+    check(origin is not None and window is not None, "the editor shows its first document")
+    if origin is None or window is None:
+        return
+    x, y = (o + e for o, e in zip(origin, ed.extents(window[0])[:2]))
+    seat.glide(SCREEN[0] - 1, SCREEN[1] - 1)  # the pointer away from the surface
+    ed.settle(0.2)
+    side = 6 * GRID  # a corner of the surface that no control covers
+    shot = Shot(x, y, side, side)
+    dots = {shot.at(x + i, y + j) for j in range(0, side, GRID) for i in range(0, side, GRID)}
+    rest = {shot.at(x + i, y + j) for j in range(side) for i in range(side) if i % GRID or j % GRID}
+    check(len(dots) == 1 and len(rest) == 1, "the surface shows one colour and its dots another: %s, %s"
+          % (sorted(dots), sorted(rest)))
+    dot, surface = min(dots), min(rest)
+    check(contrast((0, 0, 0), surface) < MARKS, "the surface is dark, black would not stand out on it: %s" % (surface,))
+    check(contrast(dot, surface) >= MARKS, "the grid's dots %s stand out from it at %.2f:1" % (dot, contrast(dot, surface)))
 
 
 if __name__ == "__main__":

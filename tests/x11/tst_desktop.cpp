@@ -1,4 +1,6 @@
 #include "bounds.h"
+#include "childmain.h"
+#include "contrast.h"
 #include "documentstate.h"
 #include "dragwatch.h"
 #include "drawnanew.h"
@@ -6,6 +8,7 @@
 #include "kinds.h"
 #include "readout.h"
 #include "selection.h"
+#include "showngrid.h"
 #include "waits.h"
 #include "xserver.h"
 
@@ -27,13 +30,16 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -291,6 +297,42 @@ void typeThroughServer(const QString &keys)
     for (qsizetype i = 0; i + 1 < names.size(); ++i)
         held.push_back(names.at(i).constData());
     xserver::key(names.last().constData(), held);
+}
+
+// The option that makes this program the editor in a theme of its own.
+constexpr char shownInThemeOption[] = "--shown-in-theme";
+
+QString hex(QRgb colour)
+{
+    return QString::number(colour & 0xffffffu, 16).rightJustified(6, u'0');
+}
+
+// The editor in the platform theme that the environment names, as one
+// process can only start in it: the picture box selected by a click through
+// the server, and what the server then shows printed in one line, "dots
+// <colour> surface <colour> handle <colour>", then the grid's faults, if any,
+// one a line.
+int shownInTheme(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    Desktop desktop;
+    frmDesign *doc = desktop.document();
+    Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+    xserver::click(centreOf(pict));
+    const PictureBox *handle = doc->Sizer()->handle(handles::pBR);
+    const QRgb highlight = platform::systemColour(platform::SystemColour::Highlight).rgb();
+    const auto shown = [&] { return handle->isVisible() && xserver::pixel(centreOf(handle)) == highlight; };
+    if (!QTest::qWaitFor(shown, busyMachineWaitMs))
+        std::printf("the handles never showed\n");
+    const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
+    const ShownGrid grid = shownGrid(doc, xserver::image(area), area.topLeft());
+    std::printf("dots %s surface %s handle %s\n", qPrintable(hex(grid.dot)), qPrintable(hex(grid.surface)),
+                qPrintable(hex(xserver::pixel(centreOf(handle)))));
+    for (const QString &fault : grid.faults)
+        std::printf("%s\n", qPrintable(fault));
+    std::fflush(stdout);
+    return desktop.errors.reports().isEmpty() ? 0 : 1;
 }
 
 } // namespace
@@ -1032,6 +1074,58 @@ private slots:
 
     // The first press on the picture box of a new document selects it: the
     // handles show around it.
+    // The grid and the handles in the desktop's theme, through Qt's GTK
+    // platform theme: black dots where the surface is light, as without a
+    // theme; on the dark surface of the dark theme, where black would all
+    // but vanish, dots that stand out from it at 3:1 or more; the handles
+    // as much, in every theme.
+    void shownInTheDesktopTheme_data()
+    {
+        QTest::addColumn<QString>("platformTheme");
+        QTest::addColumn<QString>("gtkTheme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("no platform theme") << QString() << QString() << false;
+        QTest::newRow("GTK, light") << "gtk3" << "Adwaita" << false;
+        QTest::newRow("GTK, dark") << "gtk3" << "Adwaita:dark" << true;
+    }
+
+    void shownInTheDesktopTheme()
+    {
+        QFETCH(QString, platformTheme);
+        QFETCH(QString, gtkTheme);
+        QFETCH(bool, dark);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+        env.remove(QStringLiteral("GTK_THEME"));
+        if (!platformTheme.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), platformTheme);
+            env.insert(QStringLiteral("GTK_THEME"), gtkTheme);
+        }
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(shownInThemeOption)});
+        QVERIFY2(child.waitForFinished(60000), "the editor in the theme never ended");
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const QString told = QString::fromLocal8Bit(child.readAllStandardError()) + out;
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(told));
+        const QRegularExpressionMatch m = QRegularExpression(
+            QStringLiteral("^dots (\\w{6}) surface (\\w{6}) handle (\\w{6})\n$")).match(out);
+        QVERIFY2(m.hasMatch(), qPrintable(told));
+        const QRgb dots = m.captured(1).toUInt(nullptr, 16) | 0xff000000u;
+        const QRgb surface = m.captured(2).toUInt(nullptr, 16) | 0xff000000u;
+        const QRgb handle = m.captured(3).toUInt(nullptr, 16) | 0xff000000u;
+        qInfo("dots %s on %s, %.2f:1; handles %.2f:1", qPrintable(hex(dots)), qPrintable(hex(surface)),
+              contrast::ratio(dots, surface), contrast::ratio(handle, surface));
+        // A dark surface is one on which black dots would not stand out.
+        QCOMPARE(contrast::ratio(qRgb(0, 0, 0), surface) < contrast::forMarks, dark);
+        if (!dark)
+            QCOMPARE(dots, qRgb(0, 0, 0));
+        QVERIFY2(contrast::ratio(dots, surface) >= contrast::forMarks,
+                 qPrintable(QStringLiteral("the dots contrast %1:1: %2").arg(contrast::ratio(dots, surface)).arg(out)));
+        QVERIFY2(contrast::ratio(handle, surface) >= contrast::forMarks,
+                 qPrintable(QStringLiteral("the handles contrast %1:1: %2").arg(contrast::ratio(handle, surface)).arg(out)));
+    }
+
     void firstPressSelectsThePictureBox()
     {
         Desktop desktop;
@@ -1218,5 +1312,5 @@ char *toString(const xserver::Cursor &c)
 }
 } // namespace QTest
 
-QTEST_MAIN(DesktopTest)
+OXBEAM_TEST_MAIN_WITH_CHILD(DesktopTest, shownInThemeOption, shownInTheme)
 #include "tst_desktop.moc"
