@@ -840,7 +840,17 @@ private slots:
             docs = desktop.documents();
             const QMdiSubWindow *last = docs.last()->subWindow();
             QCOMPARE(last->size(), QSize(464, 311)); // 6960 x 4665 twips
-            QTRY_COMPARE_WITH_TIMEOUT(docs.last(), desktop.document(), busyMachineWaitMs);
+            const auto activeOne = [&] {
+                return QStringLiteral("the active document is #%1 of %2 (%3 open now); the main window %4 active, "
+                                      "the application's active window is %5")
+                    .arg(docs.indexOf(desktop.document()) + 1)
+                    .arg(docs.size())
+                    .arg(desktop.documents().size())
+                    .arg(desktop.main->isActiveWindow() ? QStringLiteral("is") : QStringLiteral("is not"))
+                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                      : QStringLiteral("none"));
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(docs.last() == desktop.document(), qPrintable(activeOne()), busyMachineWaitMs);
             const QPoint before = docs.at(docs.size() - 2)->subWindow()->pos();
             const QPoint next = before + QPoint(step, step);
             if (workspace.contains(next)) {
