@@ -99,6 +99,8 @@ QPoint centreOf(const QWidget *widget)
     return widget->mapToGlobal(widget->rect().center());
 }
 
+void releaseSeen(int button = 1);
+
 // A drag with the left button through the server, in a few steps, begun
 // long enough after any earlier press not to make a double-click of it.
 void drag(QPoint from, QPoint by)
@@ -110,8 +112,7 @@ void drag(QPoint from, QPoint by)
         xserver::moveTo(from + by * i / 4);
         QTest::qWait(10);
     }
-    xserver::release();
-    xserver::handled();
+    releaseSeen();
 }
 
 char *describe(const xserver::Cursor &c)
@@ -161,6 +162,7 @@ public:
     }
     QPoint last;
     bool pressed = false;
+    bool released = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -168,9 +170,31 @@ protected:
         if (event->type() == QEvent::MouseMove)
             last = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         pressed = pressed || event->type() == QEvent::MouseButtonPress;
+        released = released || event->type() == QEvent::MouseButtonRelease;
         return false;
     }
 };
+
+// Releases `button` through the server and waits until the program has seen
+// the release and handled what came before it: under a window manager a
+// press waits for the manager's grab to let it through, and the release
+// comes after it, when it comes.
+void releaseSeen(int button)
+{
+    MoveWatch watch;
+    xserver::release(button);
+    if (!QTest::qWaitFor([&] { return watch.released; }, busyMachineWaitMs))
+        qWarning("the release never reached the program");
+    xserver::handled();
+}
+
+// A click through the server, once the program has seen it whole.
+void clickSeen(QPoint global, int button = 1)
+{
+    xserver::moveTo(global);
+    xserver::press(button);
+    releaseSeen(button);
+}
 
 // What a gesture through the server did, seen after each of its moves.
 struct Gesture {
@@ -213,9 +237,7 @@ Gesture gestureThroughServer(const Desktop &desktop, QPoint from, const QList<QP
         if (!QTest::qWaitFor([&] { return topBarShownWhole(desktop.main.get()); }, busyMachineWaitMs))
             g.faults.append(where + QStringLiteral("the top bar on the screen is not its caption drawn whole"));
     }
-    xserver::release(button);
-    xserver::handled();
-    QCoreApplication::processEvents();
+    releaseSeen(button);
     g.faults += drag.faults();
     return g;
 }
@@ -275,9 +297,7 @@ bool heldGestureThroughServer(QPoint from, QPoint half, QPoint whole, During dur
     xserver::moveTo(from + whole);
     if (!QTest::qWaitFor([&] { return watch.last == from + whole; }, busyMachineWaitMs))
         return false;
-    xserver::release();
-    xserver::handled();
-    QCoreApplication::processEvents();
+    releaseSeen();
     return true;
 }
 
@@ -401,8 +421,7 @@ private slots:
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
 
         if (gesture == QLatin1String("surface")) {
-            xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-            xserver::handled();
+            clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         }
         xserver::click(centreOf(pict));
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
@@ -655,8 +674,7 @@ private slots:
 
         xserver::moveTo(from + QPoint(80, 60));
         QTRY_COMPARE_WITH_TIMEOUT(watch.last, from + QPoint(80, 60), busyMachineWaitMs);
-        xserver::release();
-        xserver::handled();
+        releaseSeen();
         QVERIFY(!sizer->Dragging());
         QCOMPARE(boundsOf(control), start);
         QCOMPARE(handlesAround(sizer, control), QString());
@@ -1276,8 +1294,7 @@ private slots:
 
         xserver::moveTo(from + QPoint(60, 40));
         QTest::qWait(10);
-        xserver::release();
-        xserver::handled();
+        releaseSeen();
         QCOMPARE(column(), before);
         QCOMPARE(pict->Width(), 1215.0f);
         QCOMPARE(pict->Height(), 495.0f);
@@ -1301,8 +1318,7 @@ private slots:
         const QPoint middle = centreOf(button);
         xserver::click(middle);
         QTRY_VERIFY_WITH_TIMEOUT(doc->Sizer()->handlesShown(), busyMachineWaitMs);
-        xserver::click(middle);
-        xserver::handled();
+        clickSeen(middle);
         // Written back as whole units, as any press and release on a handle.
         QCOMPARE(button->Left(), 2872.0f);
         QCOMPARE(button->Top(), 2085.0f);

@@ -1,12 +1,20 @@
 #include "xserver.h"
 
+#include "waits.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -62,10 +70,53 @@ bool windowManagerRunning()
     return present;
 }
 
+namespace {
+
+// Sees the property change that comes back on a window of this program.
+class PropertyChangeSeen : public QAbstractNativeEventFilter {
+public:
+    explicit PropertyChangeSeen(xcb_window_t window) : m_window(window)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~PropertyChangeSeen() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (type == "xcb_generic_event_t" && (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY
+            && reinterpret_cast<const xcb_property_notify_event_t *>(event)->window == m_window)
+            seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    xcb_window_t m_window;
+};
+
+} // namespace
+
 void handled()
 {
+    // The server delivers XTEST's events as it carries the request out, so
+    // a property changed after them comes back to this program after them;
+    // Qt reads its connection in order, on a thread of its own, and once the
+    // change has come through, the events before it have as well. A round
+    // trip on Qt's connection alone would not do: its reply can overtake
+    // events still waiting for that thread.
+    QWindow marker;
+    marker.create();
+    QGuiApplication::sync(); // the window exists on the server before the change names it
+    const auto window = ::Window(marker.winId());
+    PropertyChangeSeen change{xcb_window_t(window)};
+    const long value = 1;
+    XChangeProperty(display(), window, atom("OXBEAM_TEST_HANDLED"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&value), 1);
     sync();
-    QGuiApplication::sync();
+    if (!QTest::qWaitFor([&] { return change.seen; }, busyMachineWaitMs))
+        std::fprintf(stderr, "the input sent was never seen handled\n");
+    // What the events before it queued for the windows is delivered now.
+    QCoreApplication::processEvents();
 }
 
 void moveTo(QPoint global)

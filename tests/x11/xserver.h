@@ -21,9 +21,8 @@ void press(int button = 1);
 void release(int button = 1);
 void click(QPoint global, int button = 1);
 // Waits until this program has handled the input sent so far: the server
-// has carried it out, and Qt has read and delivered the events it caused
-// (QGuiApplication::sync makes a round trip on Qt's own connection, whose
-// reply comes after them). No fixed time, on an idle or a busy machine.
+// has carried it out, and Qt has read and delivered the events it caused.
+// No fixed time, on an idle or a busy machine.
 void handled();
 // A key with the keys held with it, by their names ("Control_L", "n").
 void key(const char *name, const std::vector<const char *> &held = {});
