@@ -395,9 +395,9 @@ private slots:
         input::release(pBR, QPoint(50, 30));
         QCOMPARE(doc->history()->count(), 2);
         undo(editor);
-        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QCOMPARE(doc->ButtonCount(), int16_t(1));
         undo(editor);
-        QCOMPARE(doc->ButtonCount, int16_t(0));
+        QCOMPARE(doc->ButtonCount(), int16_t(0));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -424,7 +424,7 @@ private slots:
         input::key(main, Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), main->mnuEdit());
         QTest::keyClick(main->mnuEdit(), Qt::Key_U);
-        QCOMPARE(editor.document()->TextCount, int16_t(0));
+        QCOMPARE(editor.document()->TextCount(), int16_t(0));
         QCOMPARE(main->mnuEditRedo()->text(), QStringLiteral("&Redo Place Label"));
         QVERIFY(!main->mnuEditUndo()->isEnabled());
         // Also while a text box holds the focus.
@@ -432,7 +432,7 @@ private slots:
         input::click(member(editor, "TextBox", 0), onBody);
         QVERIFY(QApplication::focusWidget() && member(editor, "TextBox", 0)->isAncestorOf(QApplication::focusWidget()));
         undo(editor);
-        QCOMPARE(editor.document()->TextBoxCount, int16_t(0));
+        QCOMPARE(editor.document()->TextBoxCount(), int16_t(0));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -454,8 +454,8 @@ private slots:
         main->mdiArea()->setActiveSubWindow(first->subWindow());
         QCOMPARE(main->mnuEditUndo()->text(), QStringLiteral("&Undo Place Button"));
         undo(editor);
-        QCOMPARE(first->ButtonCount, int16_t(0));
-        QCOMPARE(second->TextCount, int16_t(1));
+        QCOMPARE(first->ButtonCount(), int16_t(0));
+        QCOMPARE(second->TextCount(), int16_t(1));
 
         main->mdiArea()->setActiveSubWindow(second->subWindow());
         QPointer<QUndoStack> closed = second->history();

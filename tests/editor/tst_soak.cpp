@@ -974,7 +974,7 @@ private:
             if (m_dragButton == Qt::NoButton)
                 return QStringLiteral("a drag goes on with no button held");
         }
-        for (int16_t counter : {doc->TextBoxCount, doc->ButtonCount, doc->PictCount, doc->TextCount}) {
+        for (int16_t counter : {doc->TextBoxCount(), doc->ButtonCount(), doc->PictCount(), doc->TextCount()}) {
             if (counter < 0)
                 return QStringLiteral("a counter fell to %1").arg(counter);
         }

@@ -905,8 +905,8 @@ private slots:
         QCOMPARE(boundsOf(pict), pictStart);
         QVERIFY(button->Visible());
         QCOMPARE(desktop.documents(), QList<frmDesign *>{doc});
-        QCOMPARE(doc->ButtonCount, 1);
-        QCOMPARE(doc->PictCount + doc->TextCount + doc->TextBoxCount, 0);
+        QCOMPARE(doc->ButtonCount(), 1);
+        QCOMPARE(doc->PictCount() + doc->TextCount() + doc->TextBoxCount(), 0);
         QCOMPARE(sizer->AttachedControl(), button);
         QTRY_VERIFY(sizer->handlesShown());
         QVERIFY(!menu.shown);
