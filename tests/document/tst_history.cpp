@@ -411,9 +411,22 @@ private slots:
         QCOMPARE(bar.size(), 2);
         QCOMPARE(bar.at(0)->menu(), main->mnuFile());
         QCOMPARE(bar.at(1)->text(), QStringLiteral("&Edit"));
-        QCOMPARE(main->mnuEdit()->actions(), (QList<QAction *>{main->mnuEditUndo(), main->mnuEditRedo()}));
+        const QList<QAction *> entries = main->mnuEdit()->actions();
+        QCOMPARE(entries.size(), 7);
+        QCOMPARE(entries.mid(0, 2), (QList<QAction *>{main->mnuEditUndo(), main->mnuEditRedo()}));
+        QVERIFY(entries.at(2)->isSeparator());
+        QCOMPARE(entries.mid(3), (QList<QAction *>{main->mnuEditCut(), main->mnuEditCopy(), main->mnuEditPaste(),
+                                                   main->mnuEditDuplicate()}));
         QCOMPARE(main->mnuEditUndo()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-        QCOMPARE(main->mnuEditRedo()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+        // The platform's Redo keys, and Ctrl+Y wherever they lack it.
+        QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+        if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+            redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(main->mnuEditRedo()->shortcuts(), redoKeys);
+        QCOMPARE(main->mnuEditCut()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Cut));
+        QCOMPARE(main->mnuEditCopy()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Copy));
+        QCOMPARE(main->mnuEditPaste()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Paste));
+        QCOMPARE(main->mnuEditDuplicate()->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_D)});
         for (QAction *entry : {main->mnuEditUndo(), main->mnuEditRedo()})
             QVERIFY(!entry->isEnabled());
         QCOMPARE(main->mnuEditUndo()->text(), QStringLiteral("&Undo"));

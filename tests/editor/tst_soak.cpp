@@ -907,9 +907,13 @@ private:
         auto expected = [](const char *verb, const QString &step) {
             return step.isEmpty() ? QLatin1String(verb) : QLatin1String(verb) + QLatin1Char(' ') + step;
         };
-        if (main->mnuEditUndo()->isEnabled() != history->canUndo()
+        // The entries follow a press or a release once it has been handled;
+        // while a button is held all of them are off.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        const bool held = platform::PointerCapture::isActive();
+        if (main->mnuEditUndo()->isEnabled() != (history->canUndo() && !held)
             || main->mnuEditUndo()->text() != expected("&Undo", history->undoText())
-            || main->mnuEditRedo()->isEnabled() != history->canRedo()
+            || main->mnuEditRedo()->isEnabled() != (history->canRedo() && !held)
             || main->mnuEditRedo()->text() != expected("&Redo", history->redoText()))
             return QStringLiteral("the Edit menu reads \"%1\" and \"%2\" for a history at %3 of %4")
                 .arg(main->mnuEditUndo()->text(), main->mnuEditRedo()->text())
