@@ -449,6 +449,40 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    // Ctrl+Y redoes, as the platform's Redo keys do.
+    void ctrlYRedoes()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        const DocumentState placed = stateOf(doc);
+        undo(editor);
+        QVERIFY(editor.main()->mnuEditRedo()->isEnabled());
+        input::key(editor.main(), Qt::Key_Y, Qt::ControlModifier);
+        settle();
+        QCOMPARE(stateOf(doc), placed);
+        QVERIFY(!editor.main()->mnuEditRedo()->isEnabled());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A placement selects the placed control and the top bar shows its
+    // bounds, as the placement undone and redone shows them.
+    void placementShowsItsBounds()
+    {
+        Editor editor;
+        mfrmMain *main = editor.main();
+        input::click(member(editor, "Pict", 0), onBody);
+        QCOMPARE(main->lblLocation()->Caption(), readoutOf(member(editor, "Pict", 0)));
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        const QString placed = main->lblLocation()->Caption();
+        QCOMPARE(placed, frmDesign::readoutText(2872.5f, 2085, 495, 1215));
+        QCOMPARE(placed, clickReadout(editor));
+        undo(editor);
+        QCOMPARE(main->lblLocation()->Caption(), readoutOf(member(editor, "Pict", 0)));
+        redo(editor);
+        QCOMPARE(main->lblLocation()->Caption(), placed);
+    }
+
     // Each document has its own history; the active one's is the one that
     // Undo takes back, and a closed document's goes with it.
     void historyPerDocument()
