@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "childmain.h"
 #include "documentstate.h"
 #include "dragwatch.h"
 #include "drawnanew.h"
@@ -9,6 +10,7 @@
 #include "xserver.h"
 
 #include "document/frmDesign.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
@@ -21,18 +23,23 @@
 #include "sizer/handles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QToolButton>
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <QUndoStack>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -290,6 +297,81 @@ void typeThroughServer(const QString &keys)
     for (qsizetype i = 0; i + 1 < names.size(); ++i)
         held.push_back(names.at(i).constData());
     xserver::key(names.last().constData(), held);
+}
+
+// A second editor, a program of its own on the same display in a window at
+// the right of the screen, which tells on its output where its picture box
+// is and every step of its document: "step Paste Button: Button(0) 2872.5
+// 2085 1215 495 "Go"", and "copied" once the clipboard holds its copy.
+struct SecondEditor {
+    QProcess process;
+    QStringList told;
+    QPoint pict;
+
+    bool start()
+    {
+        process.setProgram(QCoreApplication::applicationFilePath());
+        process.setArguments({QStringLiteral("--second-editor")});
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        if (!waitFor(QStringLiteral("ready ")))
+            return false;
+        const QStringList at = told.last().split(u' ');
+        pict = QPoint(at.value(1).toInt(), at.value(2).toInt());
+        return true;
+    }
+    // Until a line that begins with `line` is told.
+    bool waitFor(const QString &line)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (process.canReadLine())
+                    told.append(QString::fromUtf8(process.readLine()).trimmed());
+                return std::any_of(told.cbegin(), told.cend(), [&](const QString &t) { return t.startsWith(line); });
+            },
+            20000);
+    }
+    ~SecondEditor()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+// The second editor's program.
+int secondEditor(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    mfrmMain main;
+    main.Show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return 1;
+    main.showNormal();
+    main.setGeometry(1100, 140, 780, 620);
+    QTest::qWait(500);
+    auto *doc = qobject_cast<frmDesign *>(main.ActiveForm());
+    if (!doc)
+        return 1;
+    QTextStream out(stdout);
+    const Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+    const QPoint at = pict->mapToGlobal(QPoint(6, 6));
+    out << "ready " << at.x() << ' ' << at.y() << Qt::endl;
+    QObject::connect(doc->history(), &QUndoStack::indexChanged, &main, [&] {
+        const Control *c = doc->selectedControl();
+        out << "step " << doc->history()->undoText() << ": ";
+        if (c)
+            out << c->Name() << '(' << c->Index() << ") " << c->Left() << ' ' << c->Top() << ' ' << c->Width() << ' '
+                << c->Height() << " \"" << c->property("Caption").toString() << '"';
+        out << Qt::endl;
+    });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &main, [&] {
+        if (QGuiApplication::clipboard()->ownsClipboard())
+            out << "copied" << Qt::endl;
+    });
+    return app.exec();
 }
 
 } // namespace
@@ -1107,7 +1189,12 @@ private slots:
         QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
 
         int tried = 0;
-        for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        // The platform's Redo keys, and Ctrl+Y, which redoes wherever they
+        // lack it.
+        QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+        if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+            redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        for (const QKeySequence &keys : redoKeys) {
             ++tried;
             const bool y = keys == QKeySequence(Qt::CTRL | Qt::Key_Y);
             if (y)
@@ -1126,6 +1213,137 @@ private slots:
             QTRY_VERIFY(screen() == shownBefore);
         }
         QVERIFY2(tried > 0, "the platform lists a Redo key that the server can type");
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    void clipboardStepsOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("pasted"); // the control selected after the step, or none
+        QTest::addColumn<int>("steps");      // grid steps from the copied place
+        // Two buttons stand in the middle; the second is copied.
+        QTest::newRow("copy and paste") << QStringLiteral("paste") << QStringLiteral("Button(2)") << 1;
+        QTest::newRow("cut") << QStringLiteral("cut") << QString() << 0;
+        QTest::newRow("cut and paste") << QStringLiteral("cut paste") << QStringLiteral("Button(1)") << 1;
+        QTest::newRow("duplicate") << QStringLiteral("duplicate") << QStringLiteral("Button(2)") << 1;
+        QTest::newRow("paste into another document") << QStringLiteral("other") << QStringLiteral("Button(0)") << 0;
+    }
+
+    // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+D through the server: the pasted
+    // control stands a grid step right of and below its original for each
+    // copy there, selected with its bounds in the top bar; Ctrl+Z takes the
+    // step back and Ctrl+Y does it again, and the screen is the document
+    // drawn anew.
+    void clipboardStepsOnTheScreen()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, pasted);
+        QFETCH(int, steps);
+        QGuiApplication::clipboard()->clear();
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
+        Control *copied = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(copied);
+        const Bounds place = boundsOf(copied);
+        if (step == QLatin1String("cut paste")) {
+            xserver::key("x", {"Control_L"});
+            QTRY_COMPARE(doc->history()->count(), 3);
+            QTRY_VERIFY(!doc->hasMember(QStringLiteral("Button"), 1));
+        } else if (step != QLatin1String("duplicate") && step != QLatin1String("cut")) {
+            xserver::key("c", {"Control_L"});
+            QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
+        }
+        if (step == QLatin1String("other")) {
+            xserver::key("n", {"Control_L"});
+            QTRY_VERIFY(desktop.document() && desktop.document() != doc);
+            doc = desktop.document();
+            QTest::qWait(100);
+        }
+        const int count = doc->history()->count();
+        const DocumentState before = stateOf(doc);
+        if (step == QLatin1String("cut"))
+            xserver::key("x", {"Control_L"});
+        else if (step == QLatin1String("duplicate"))
+            xserver::key("d", {"Control_L"});
+        else
+            xserver::key("v", {"Control_L"});
+        QTRY_COMPARE(doc->history()->count(), count + 1);
+        const DocumentState after = stateOf(doc);
+        QCOMPARE(after.selection, pasted);
+        if (!pasted.isEmpty()) {
+            const Control *c = doc->selectedControl();
+            QCOMPARE(boundsOf(c), (Bounds{place.left + 120.0f * float(steps), place.top + 120.0f * float(steps),
+                                          place.width, place.height}));
+            QTRY_COMPARE(desktop.main->lblLocation()->Caption(), readoutOf(c));
+        } else {
+            QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: ")));
+        }
+        if (step == QLatin1String("duplicate"))
+            QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QTRY_VERIFY(topBarShownWhole(desktop.main.get()));
+        const auto screen = [doc](QRect r) {
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+            return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
+        };
+        QCOMPARE(differsFromDrawnAnew(doc, shownPart(doc), screen), QString());
+
+        xserver::key("z", {"Control_L"});
+        QTRY_COMPARE(doc->history()->index(), count);
+        QCOMPARE(stateOf(doc), before);
+        xserver::key("y", {"Control_L"});
+        QTRY_COMPARE(doc->history()->index(), count + 1);
+        QCOMPARE(stateOf(doc), after);
+        QCOMPARE(differsFromDrawnAnew(doc, shownPart(doc), screen), QString());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // A control copied in one running editor pastes into another, and back:
+    // the second editor is a program of its own, in its window on the right
+    // of the screen, which tells what it does on its output.
+    void pasteBetweenTwoEditors()
+    {
+        QGuiApplication::clipboard()->clear();
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        static_cast<CommandButton *>(button)->setCaption(QStringLiteral("Go"));
+        xserver::key("c", {"Control_L"});
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData()->hasText());
+
+        SecondEditor second;
+        QVERIFY2(second.start(), qPrintable(second.told.join(u'\n')));
+        // Into the second editor: its picture box takes the focus, then Ctrl+V.
+        xserver::click(second.pict);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        xserver::key("v", {"Control_L"});
+        const QString pastedThere = QStringLiteral("step Paste Button: Button(0) %1 %2 1215 495 \"Go\"")
+                                        .arg(button->Left())
+                                        .arg(button->Top());
+        QVERIFY2(second.waitFor(pastedThere), qPrintable(second.told.join(u'\n')));
+
+        // And back: copied there, pasted here beside the button it came from.
+        xserver::key("c", {"Control_L"});
+        QVERIFY2(second.waitFor(QStringLiteral("copied")), qPrintable(second.told.join(u'\n')));
+        QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+        xserver::click(doc->Member(QStringLiteral("Pict"), 0)->mapToGlobal(onBody));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        xserver::key("v", {"Control_L"});
+        QTRY_VERIFY(doc->hasMember(QStringLiteral("Button"), 1));
+        const Control *pasted = doc->Member(QStringLiteral("Button"), 1);
+        QCOMPARE(boundsOf(pasted), (Bounds{button->Left() + 120, button->Top() + 120, 1215, 495}));
+        QCOMPARE(pasted->property("Caption").toString(), QStringLiteral("Go"));
+        QCOMPARE(doc->history()->undoText(), QStringLiteral("Paste Button"));
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
@@ -1216,5 +1434,5 @@ char *toString(const xserver::Cursor &c)
 }
 } // namespace QTest
 
-QTEST_MAIN(DesktopTest)
+OXBEAM_TEST_MAIN_WITH_CHILD(DesktopTest, "--second-editor", secondEditor)
 #include "tst_desktop.moc"
