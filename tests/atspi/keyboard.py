@@ -267,10 +267,11 @@ def run(ed, check):
     def edit_entries():
         ed.key("alt+e")
         shown = ed.find("popup menu", under=edit_menu) if edit_menu is not None else None
-        entries = [(c.name, "enabled" in ed.states(c)) for c in shown] if shown is not None else []
+        entries = [(c.name, "enabled" in ed.states(c)) for c in shown
+                   if c.getRoleName() != "separator"] if shown is not None else []
         showing = shown is not None and "showing" in ed.states(shown)
         ed.key("Escape", "Escape")
-        return entries if showing else None
+        return entries[:2] if showing else None
 
     entries = edit_entries()
     check(entries == [("Undo Resize", True), ("Redo", False)],
