@@ -89,10 +89,13 @@ mfrmMain::mfrmMain()
                     [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
 }
 
-// The workspace outlives this part of the window while it is torn down.
+// The workspace outlives this part of the window while it is torn down, and
+// the events of the teardown find no Edit menu to follow.
 mfrmMain::~mfrmMain()
 {
     disconnect(mdiArea(), nullptr, this, nullptr);
+    delete m_editWatch;
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
 }
 
 frmDesign *mfrmMain::openDocument()
@@ -253,7 +256,7 @@ void mfrmMain::buildEditMenu()
     connect(clipboard, &QClipboard::dataChanged, this,
             guarded(QStringLiteral("Clipboard_DataChanged"), [this] { clipboardChanged(); }));
     clipboardChanged();
-    new EditStateWatch(this, [this] { followEditState(); });
+    m_editWatch = new EditStateWatch(this, [this] { followEditState(); });
 }
 
 frmDesign *mfrmMain::activeDocument() const

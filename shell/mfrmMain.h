@@ -100,6 +100,7 @@ private:
     QAction *m_mnuEditDuplicate = nullptr;
     // The Edit menu's entries, all off while a button is held.
     QActionGroup *m_editCommands = nullptr;
+    QObject *m_editWatch = nullptr;
     bool m_editHeld = false;
     bool m_clipboardHoldsControl = false;
     QAction *m_mnuControlDelete = nullptr;
