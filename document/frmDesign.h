@@ -47,9 +47,6 @@ public:
 
     // The document's history of changes, for Undo and Redo.
     QUndoStack *history() const { return m_history; }
-    // Whether a gesture holds the input, a drag above all: Undo and Redo
-    // wait for its end.
-    bool inputHeldByGesture() const;
 
     // The pools' members as the steps of its history see them, with the
     // pools' counters.

@@ -196,11 +196,6 @@ void frmDesign::recordBounds(Control *ctl, const ControlBounds &before, CControl
         m_history->push(new history::BoundsStep(this, key, before, ControlBounds::of(ctl), gesture));
 }
 
-bool frmDesign::inputHeldByGesture() const
-{
-    return m_sizer && m_sizer->Dragging();
-}
-
 int16_t frmDesign::TextBoxCount() const
 {
     return m_members.counter({0, 0});

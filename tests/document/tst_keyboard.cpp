@@ -557,6 +557,10 @@ private slots:
             {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "", false},
             {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", false},
             {"Ctrl+Y in the toolbox", Qt::Key_Y, Qt::ControlModifier, "", true},
+            {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "", false},
+            {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "", false},
+            {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", false},
+            {"Ctrl+D in the toolbox", Qt::Key_D, Qt::ControlModifier, "", true},
         };
         const std::pair<Gesture, const char *> gestures[] = {
             {Gesture::Handle, "handle"}, {Gesture::Body, "body"}, {Gesture::Press, "press"}};

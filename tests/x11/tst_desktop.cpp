@@ -933,6 +933,8 @@ private slots:
             {"Escape", false},     {"Shift_L+F10", false},   {"Menu", false},         {"Delete", false},
             {"F10", false},        {"Alt_L", false},         {"period", false},       {"Control_L+n", false},
             {"Control_L+z", false}, {"Control_L+Shift_L+z", false}, {"Control_L+y", true},
+            {"Control_L+x", false}, {"Control_L+c", false},         {"Control_L+v", false},
+            {"Control_L+d", true},
             {"wheel", false},
         };
         for (bool byBody : {false, true}) {
