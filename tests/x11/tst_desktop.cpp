@@ -301,17 +301,19 @@ void typeThroughServer(const QString &keys)
 
 // A second editor, a program of its own on the same display in a window at
 // the right of the screen, which tells on its output where its picture box
-// is and every step of its document: "step Paste Button: Button(0) 2872.5
-// 2085 1215 495 "Go"", and "copied" once the clipboard holds its copy.
+// is, "active" when its window takes the keyboard, "released" after a click
+// on that picture box, every step of its
+// document: "step Paste Button: Button(0) 2872.5 2085 1215 495 "Go"", and
+// "copied" once the clipboard holds its copy.
 struct SecondEditor {
     QProcess process;
     QStringList told;
     QPoint pict;
 
-    bool start()
+    bool start(const QStringList &more = {})
     {
         process.setProgram(QCoreApplication::applicationFilePath());
-        process.setArguments({QStringLiteral("--second-editor")});
+        process.setArguments(QStringList{QStringLiteral("--second-editor")} + more);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start();
         if (!waitFor(QStringLiteral("ready ")))
@@ -340,10 +342,32 @@ struct SecondEditor {
     }
 };
 
-// The second editor's program.
+// Another program that puts `payload` on the clipboard as the editor's own
+// type, beside a text, and holds it there until it is ended: none, "huge"
+// for more than the editor takes, or the bytes themselves.
+int hostileClipboard(QApplication &app, const QByteArray &payload)
+{
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
+    if (payload == "huge")
+        data->setData(QStringLiteral("application/x-oxbeam-control"), QByteArray(5 * 1024 * 1024, '{'));
+    else if (payload != "none")
+        data->setData(QStringLiteral("application/x-oxbeam-control"), payload);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTextStream out(stdout);
+    if (!QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }))
+        return 1;
+    out << "ready 0 0" << Qt::endl;
+    return app.exec();
+}
+
+// The second editor's program, or with "--clipboard" and a payload another
+// program's clipboard.
 int secondEditor(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (const QStringList args = app.arguments(); args.contains(QStringLiteral("--clipboard")))
+        return hostileClipboard(app, args.value(args.indexOf(QStringLiteral("--clipboard")) + 1).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     mfrmMain main;
     main.Show();
@@ -351,12 +375,20 @@ int secondEditor(int argc, char **argv)
         return 1;
     main.showNormal();
     main.setGeometry(1100, 140, 780, 620);
-    QTest::qWait(500);
     auto *doc = qobject_cast<frmDesign *>(main.ActiveForm());
-    if (!doc)
+    if (!doc || !QTest::qWaitFor([&] { return !main.isMaximized() && main.geometry().left() >= 1100 && doc->isVisible(); }))
         return 1;
     QTextStream out(stdout);
+    auto tellActive = [&](QWindow *window) {
+        if (window == main.windowHandle())
+            out << "active" << Qt::endl;
+    };
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &main, tellActive);
+    tellActive(QGuiApplication::focusWindow());
     const Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+    // A window manager may hand the press on to the window only after it
+    // has made the window active.
+    QObject::connect(pict, &Control::MouseUp, &main, [&] { out << "released" << Qt::endl; });
     const QPoint at = pict->mapToGlobal(QPoint(6, 6));
     out << "ready " << at.x() << ' ' << at.y() << Qt::endl;
     QObject::connect(doc->history(), &QUndoStack::indexChanged, &main, [&] {
@@ -1264,7 +1296,7 @@ private slots:
             xserver::key("n", {"Control_L"});
             QTRY_VERIFY(desktop.document() && desktop.document() != doc);
             doc = desktop.document();
-            QTest::qWait(100);
+            QTRY_VERIFY(doc->isVisible() && QTest::qWaitForWindowExposed(doc->window()));
         }
         const int count = doc->history()->count();
         const DocumentState before = stateOf(doc);
@@ -1327,7 +1359,8 @@ private slots:
         QVERIFY2(second.start(), qPrintable(second.told.join(u'\n')));
         // Into the second editor: its picture box takes the focus, then Ctrl+V.
         xserver::click(second.pict);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY2(second.waitFor(QStringLiteral("active")) && second.waitFor(QStringLiteral("released")),
+                 qPrintable(second.told.join(u'\n')));
         xserver::key("v", {"Control_L"});
         const QString pastedThere = QStringLiteral("step Paste Button: Button(0) %1 %2 1215 495 \"Go\"")
                                         .arg(button->Left())
@@ -1338,14 +1371,70 @@ private slots:
         xserver::key("c", {"Control_L"});
         QVERIFY2(second.waitFor(QStringLiteral("copied")), qPrintable(second.told.join(u'\n')));
         QTRY_VERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+        // This editor sees the control on the clipboard, and has been told
+        // that its window lost the keyboard (Qt's X platform tells it late).
+        QTRY_VERIFY(desktop.main->mnuEditPaste()->isEnabled());
+        QTRY_VERIFY(!desktop.main->isActiveWindow());
         xserver::click(doc->Member(QStringLiteral("Pict"), 0)->mapToGlobal(onBody));
-        QTRY_VERIFY(desktop.main->isActiveWindow());
+        // The press makes the window active to Qt at once; the keys go
+        // where the server's focus is, which a window manager moves later.
+        QTRY_VERIFY(desktop.main->isActiveWindow() && xserver::hasInputFocus(desktop.main->winId()));
         xserver::key("v", {"Control_L"});
         QTRY_VERIFY(doc->hasMember(QStringLiteral("Button"), 1));
         const Control *pasted = doc->Member(QStringLiteral("Button"), 1);
         QCOMPARE(boundsOf(pasted), (Bounds{button->Left() + 120, button->Top() + 120, 1215, 495}));
         QCOMPARE(pasted->property("Caption").toString(), QStringLiteral("Go"));
         QCOMPARE(doc->history()->undoText(), QStringLiteral("Paste Button"));
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    void anotherProgramsClipboard_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("text alone") << QStringLiteral("none");
+        QTest::newRow("no JSON") << QStringLiteral("button at 10, 10");
+        QTest::newRow("unknown kind")
+            << QStringLiteral("{\"kind\":\"browser\",\"left\":0,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
+        QTest::newRow("beyond 32 bits")
+            << QStringLiteral("{\"kind\":\"button\",\"left\":1e12,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
+        QTest::newRow("larger than a control") << QStringLiteral("huge");
+    }
+
+    // What another program put on the clipboard, that is no control of this
+    // editor: Paste stays off, and Ctrl+V and the menu's entry change nothing
+    // and say nothing.
+    void anotherProgramsClipboard()
+    {
+        QFETCH(QString, payload);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY(desktop.main->isActiveWindow());
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
+        SecondEditor other;
+        QVERIFY2(other.start({QStringLiteral("--clipboard"), payload}), qPrintable(other.told.join(u'\n')));
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: 0")));
+        QCoreApplication::processEvents();
+        QVERIFY(!desktop.main->mnuEditPaste()->isEnabled());
+        const DocumentState before = stateOf(doc);
+        const int steps = doc->history()->count();
+        const QString documentReadout = readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()});
+        bool handled = false;
+        const QStringList warnings = warningsOf([&] {
+            xserver::key("v", {"Control_L"});
+            // Escape after it, which shows the document's own bounds: once
+            // they show, the paste before it has been handled.
+            xserver::key("Escape");
+            handled = QTest::qWaitFor([&] { return desktop.main->lblLocation()->Caption() == documentReadout; });
+            desktop.main->mnuEditPaste()->trigger();
+            QCoreApplication::processEvents();
+        });
+        QVERIFY(handled);
+        QCOMPARE(warnings, QStringList());
+        QVERIFY2(stateOf(doc).sameContent(before), qPrintable(stateOf(doc).differenceFrom(before)));
+        QCOMPARE(doc->history()->count(), steps);
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
