@@ -65,17 +65,17 @@ bool isNudge(CControlSizer::Gesture gesture)
 } // namespace
 
 // Undo and Redo come from the Edit menu's entries, whose triggers are
-// signals: an error stays here.
+// signals, and the first redo from a push: an error stays here.
 void Step::redo()
 {
     if (std::exchange(m_madeAlready, false))
         return;
-    guarded(FixedHandlerName{"mnuEditRedo", "Click"}, [this] { forth(); })();
+    guarded(FixedHandlerName{"History", "Redo"}, [this] { forth(); })();
 }
 
 void Step::undo()
 {
-    guarded(FixedHandlerName{"mnuEditUndo", "Click"}, [this] { back(); })();
+    guarded(FixedHandlerName{"History", "Undo"}, [this] { back(); })();
 }
 
 members::Members &Step::members() const

@@ -184,7 +184,7 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        m_follow();
+        follow();
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -193,7 +193,7 @@ protected:
                 m_pending = true;
                 QMetaObject::invokeMethod(this, [this] {
                     m_pending = false;
-                    m_follow();
+                    follow();
                 }, Qt::QueuedConnection);
             }
             break;
@@ -204,6 +204,16 @@ protected:
     }
 
 private:
+    // Whatever the entries' states meet, no error leaves the event's way.
+    void follow() noexcept
+    {
+        try {
+            m_follow();
+        } catch (const std::exception &e) {
+            reportUnhandled(QStringLiteral("mnuEdit_Follow"), QString::fromUtf8(e.what()));
+        }
+    }
+
     std::function<void()> m_follow;
     bool m_pending = false;
 };
