@@ -196,6 +196,11 @@ void frmDesign::Form_Unload()
 
 void frmDesign::showReadout(float left, float top, float height, float width)
 {
+    emit readout(readoutText(left, top, height, width));
+}
+
+QString frmDesign::readoutText(float left, float top, float height, float width)
+{
     // Built in one text: it is made again on every move of a drag.
     QString text;
     text.reserve(64);
@@ -207,7 +212,7 @@ void frmDesign::showReadout(float left, float top, float height, float width)
     appendSingleText(text, height);
     text.append(u" Width: ");
     appendSingleText(text, width);
-    emit readout(text);
+    return text;
 }
 
 void frmDesign::showBounds(const Control *ctl)

@@ -1,16 +1,21 @@
 #pragma once
 
-#include "history.h"
+#include "clipboard.h"
+#include "members.h"
 #include "platform/windows/form.h"
+#include "sizer/CControlSizer.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
-class CControlSizer;
 class QUndoStack;
+namespace pools {
+struct Pool;
+}
 namespace platform {
 class Control;
 }
@@ -43,34 +48,32 @@ public:
 
     // The document's history of changes, for Undo and Redo.
     QUndoStack *history() const { return m_history; }
-    // Whether a gesture holds the input, a drag above all: Undo and Redo
-    // wait for its end.
-    bool inputHeldByGesture() const;
 
-    // The document as the steps of its history see it.
-    history::ControlKey keyOf(const platform::Control *ctl) const;
-    // The control that a key names, or none.
-    platform::Control *controlAt(history::ControlKey key) const;
-    int16_t &counterOf(history::ControlKey member);
-    history::MemberPlace placeOf(platform::Control *member);
-    // Loads again a member that a step took out.
-    platform::Control *loadMember(history::ControlKey key);
-    void standAgain(platform::Control *member, const history::MemberPlace &place);
-    // Shows a member that a placement took, selected and in front.
-    void showPlaced(platform::Control *member, const ControlBounds &bounds);
-    // Clears a member's caption, text or picture.
-    void clearContent(platform::Control *member);
-    // Takes a member that placement made out of the document.
-    void takeOut(platform::Control *member);
-    // Clears and hides member 0, or takes a later member out of the document.
-    void removeMember(platform::Control *member);
-    // The control a step leaves selected, with the readout a click gives.
-    void showSelection(history::ControlKey key);
+    // The pools' members as the steps of its history see them, with the
+    // pools' counters.
+    members::Members &members() { return m_members; }
+    const members::Members &members() const { return m_members; }
+    int16_t TextBoxCount() const;
+    int16_t ButtonCount() const;
+    int16_t PictCount() const;
+    int16_t TextCount() const;
 
-    int16_t TextBoxCount = 0;
-    int16_t ButtonCount = 0;
-    int16_t PictCount = 0;
-    int16_t TextCount = 0;
+    // The selected control as Copy takes it, or none.
+    std::optional<clipboard::ControlCopy> copyOfSelection() const;
+    // Places a new member of a copy's pool with the copy's size and content,
+    // one grid step right of and below the copy's place for each control
+    // that stands there already, inside the document, and selects it.
+    void paste(const clipboard::ControlCopy &copy);
+    // Pastes a copy of the selected control in one step.
+    void duplicateSelection();
+    // Deletes the selected control as a cut, in one step named so.
+    void cutSelection();
+
+    // A placed control comes in front of the document's other controls, the
+    // handles still in front of it.
+    void bringToFront(platform::Control *ctl);
+    // The top bar's text for a control's bounds.
+    static QString readoutText(float left, float top, float height, float width);
 
 signals:
     // What the document asks of the window it lives in. The document knows
@@ -106,7 +109,6 @@ private:
     void showReadout(float left, float top, float height, float width);
     void showBounds(const platform::Control *ctl);
     void selectFocused();
-    void bringToFront(platform::Control *ctl);
     void describe(platform::Control *member);
     QList<platform::Control *> placedControls();
     void selectByKeyboard(platform::Control *ctl);
@@ -116,6 +118,12 @@ private:
     void moveBody(platform::Control *member, int buttons, float x, float y);
     void hideByFullStop(platform::Control *button);
     void recordBounds(platform::Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture);
+    // A new member of `copy`'s pool where a paste puts it, or with no copy
+    // one placed from the toolbox in the middle: built as one step and
+    // pushed, which does it.
+    void place(const pools::Pool &pool, const clipboard::ControlCopy *copy, bool duplicate);
+    void deleteSelection(bool cut);
+    ControlBounds pastePlace(const clipboard::ControlCopy &copy) const;
 
     // A left press on a placed control, which becomes a move of it once the
     // pointer goes further than the start-drag distance.
@@ -131,5 +139,6 @@ private:
     BodyPress m_bodyPress;
     // Deletions so far, so that a menu can tell that its command deleted.
     quint64 m_deletions = 0;
+    members::Members m_members{this};
     QUndoStack *m_history;
 };

@@ -1,45 +1,27 @@
 #pragma once
 
+#include "members.h"
 #include "sizer/CControlSizer.h"
 
 #include <QUndoCommand>
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class frmDesign;
 
 // The steps of a document's history. Each holds only what its change
 // touched, and names controls by pool and index, since a member that a step
-// took out comes back as a new widget.
+// took out comes back as a new widget. A step is pushed to do its change:
+// Qt's stack does it by the step's redo(), the first time as every later one.
 namespace history {
 
-// A control of a document by what outlives its widget: a pool's position in
-// the pool table and a member's index, or `handles` and a handle's id.
-// No pool names no control.
-struct ControlKey {
-    int8_t pool = -1;
-    int16_t index = 0;
-
-    static constexpr int8_t handles = 4;
-    bool names() const { return pool >= 0; }
-    friend bool operator==(const ControlKey &, const ControlKey &) = default;
-};
-
-// What a member was before a step took it out or placed it anew: enough
-// for it to stand again as it stood.
-struct MemberPlace {
-    ControlBounds bounds;
-    // The control it stood just below, and its place in the tab order.
-    ControlKey under;
-    int16_t position = 0;
-    bool visible = false;
-};
+using members::ControlKey;
+using members::MemberPlace;
 
 class Step : public QUndoCommand {
 public:
-    // Qt's stack does a step as it takes it; the document has done it
-    // already, so that first time does nothing.
     void redo() final;
     void undo() final;
 
@@ -48,14 +30,19 @@ protected:
     virtual void back() = 0;
     virtual void forth() = 0;
     frmDesign *doc() const { return m_doc; }
+    members::Members &members() const;
+    // For a change that its gesture made already as it ran: the push that
+    // records it leaves it as it is.
+    void madeAlready() { m_madeAlready = true; }
 
 private:
     frmDesign *m_doc;
-    bool m_taken = false;
+    bool m_madeAlready = false;
 };
 
-// New bounds of one control from a drag or a nudge. Nudges of one control
-// by one kind of key, one after another, become one step.
+// New bounds of one control from a drag or a nudge, which the sizer has
+// applied as the gesture ran. Nudges of one control by one kind of key, one
+// after another, become one step.
 class BoundsStep final : public Step {
 public:
     BoundsStep(frmDesign *doc, ControlKey control, const ControlBounds &before, const ControlBounds &after,
@@ -73,20 +60,33 @@ private:
     CControlSizer::Gesture m_gesture;
 };
 
-// A placement from the toolbox: a pool's counter raised, and a member made
-// and shown, or member 0 brought to the middle.
+// What brought a member into use: its step's name.
+enum class Arrival : uint8_t { Place, Paste, Duplicate };
+
+// A placement from the toolbox, a paste or a duplicate: a pool's counter
+// raised, and a member made and shown, or member 0 brought to its place;
+// a paste gives it the copied caption, text or picture.
 class PlaceStep final : public Step {
 public:
-    // `before` is where member 0 stood, which a placement takes where it is;
-    // none for a member that the placement made.
-    PlaceStep(frmDesign *doc, ControlKey member, int16_t counterBefore, int16_t counterAfter, ControlKey selectedBefore,
-              const MemberPlace *before, const ControlBounds &after);
+    // What member 0 was before the step took it where it is, with its
+    // content for a step that gives it another.
+    struct Before {
+        MemberPlace place;
+        QVariant content;
+    };
+
+    // `before` is none for a member that the step makes; `content` none for
+    // a placement, which leaves the content as it is.
+    PlaceStep(frmDesign *doc, Arrival arrival, ControlKey member, int16_t counterBefore, int16_t counterAfter,
+              ControlKey selectedBefore, std::optional<Before> before, const ControlBounds &after,
+              std::optional<QVariant> content);
 
 private:
     void back() override;
     void forth() override;
 
-    std::unique_ptr<const MemberPlace> m_before;
+    std::unique_ptr<const Before> m_before;
+    std::unique_ptr<const QVariant> m_content;
     ControlBounds m_after;
     ControlKey m_member;
     ControlKey m_selectedBefore;
@@ -94,14 +94,17 @@ private:
     int16_t m_counterAfter;
 };
 
-// A deletion: a pool's counter lowered, and member 0 cleared and hidden, or
-// a later member taken out.
+// What took a member out of use: its step's name.
+enum class Departure : uint8_t { Delete, Cut };
+
+// A deletion or a cut: a pool's counter lowered, and member 0 cleared and
+// hidden, or a later member taken out.
 class DeleteStep final : public Step {
 public:
     // `cleared` is the caption, text or picture that the deletion cleared or
     // took along; an empty one is not kept.
-    DeleteStep(frmDesign *doc, ControlKey member, int16_t counterBefore, int16_t counterAfter, const MemberPlace &before,
-               const QVariant &cleared);
+    DeleteStep(frmDesign *doc, Departure departure, ControlKey member, int16_t counterBefore, int16_t counterAfter,
+               const MemberPlace &before, const QVariant &cleared);
 
 private:
     void back() override;

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "frmDesign.h"
-
 #include <QString>
 #include <array>
 #include <cstdint>
 
 // The four pools of a design document: the toolbox key that places from a
-// pool, the pool's name, its counter, what a deletion of member 0 clears, and
-// how its members answer a press and a typed full stop.
+// pool, the pool's name, what a deletion of member 0 clears, and how its
+// members answer a press and a typed full stop. A pool's counter is the
+// document's counter at the pool's position in the table.
 namespace pools {
 
 // What a press on a member selects, besides arming a drag.
@@ -21,7 +20,6 @@ enum class Press {
 struct Pool {
     const char *key;
     const char *name;
-    int16_t frmDesign::*counter;
     const char *clearedProperty;
     // What a screen reader calls a member, before its index.
     const char *spokenName;
@@ -33,10 +31,10 @@ struct Pool {
 };
 
 inline constexpr std::array<Pool, 4> table = {{
-    {"textbox", "TextBox", &frmDesign::TextBoxCount, "Text", "Text box", "Text Box", Press::MemberFocused, false},
-    {"button", "Button", &frmDesign::ButtonCount, "Caption", "Button", "Button", Press::Member, true},
-    {"text", "Text", &frmDesign::TextCount, "Caption", "Label", "Label", Press::Member, false},
-    {"picture", "Pict", &frmDesign::PictCount, "Picture", "Picture", "Picture", Press::Focused, false},
+    {"textbox", "TextBox", "Text", "Text box", "Text Box", Press::MemberFocused, false},
+    {"button", "Button", "Caption", "Button", "Button", Press::Member, true},
+    {"text", "Text", "Caption", "Label", "Label", Press::Member, false},
+    {"picture", "Pict", "Picture", "Picture", "Picture", Press::Focused, false},
 }};
 
 // The pool a lower-case toolbox key places from, or none.
@@ -57,6 +55,13 @@ inline const Pool *byName(const QString &name)
             return &pool;
     }
     return nullptr;
+}
+
+// The position in the table of the pool of a lower-case control name, or -1.
+inline int positionOf(const QString &name)
+{
+    const Pool *pool = byName(name);
+    return pool ? int(pool - table.data()) : -1;
 }
 
 } // namespace pools

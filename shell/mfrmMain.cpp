@@ -1,6 +1,7 @@
 #include "mfrmMain.h"
 
 #include "appicon.h"
+#include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
@@ -11,6 +12,10 @@
 #include "platform/input/pointercapture.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +24,7 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace platform;
 
@@ -83,10 +89,13 @@ mfrmMain::mfrmMain()
                     [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
 }
 
-// The workspace outlives this part of the window while it is torn down.
+// The workspace outlives this part of the window while it is torn down, and
+// the events of the teardown find no Edit menu to follow.
 mfrmMain::~mfrmMain()
 {
     disconnect(mdiArea(), nullptr, this, nullptr);
+    delete m_editWatch;
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
 }
 
 frmDesign *mfrmMain::openDocument()
@@ -159,61 +168,165 @@ void mfrmMain::buildMenus()
 
 namespace {
 
-// "&Undo Move", or "&Undo" with nothing to undo.
-QString entryText(const QString &verb, const QString &step)
-{
-    return step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
-}
+// Looks at every event of the application before it is delivered, and once
+// a press or a release has been delivered: a button held on a document
+// shows in no event of its own, and the Edit menu's entries are to be off
+// before any key, menu or screen reader can reach them during the gesture.
+class EditStateWatch : public QObject {
+public:
+    EditStateWatch(QObject *parent, std::function<void()> follow)
+        : QObject(parent)
+        , m_follow(std::move(follow))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        follow();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            if (!m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(this, [this] {
+                    m_pending = false;
+                    follow();
+                }, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // Whatever the entries' states meet, no error leaves the event's way.
+    void follow() noexcept
+    {
+        try {
+            m_follow();
+        } catch (const std::exception &e) {
+            reportUnhandled(QStringLiteral("mnuEdit_Follow"), QString::fromUtf8(e.what()));
+        }
+    }
+
+    std::function<void()> m_follow;
+    bool m_pending = false;
+};
 
 } // namespace
 
-// Undo and Redo name the step they would take back or take again, and are
-// off when there is none; the platform's own keys reach them from anywhere
-// in the window, also from a control that edits text.
+// The Edit menu: Undo and Redo name the step they would take back or take
+// again and are off when there is none (Qt's own entries of the documents'
+// histories), then the clipboard's commands and Duplicate. The platform's
+// keys reach them from anywhere in the window, also from a control that
+// edits text, and Ctrl+Y redoes wherever the platform's Redo keys lack it.
 void mfrmMain::buildEditMenu()
 {
     m_mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    auto entry = [this](const QString &verb, QKeySequence::StandardKey keys, void (mfrmMain::*handler)(),
-                        const char *handlerName) {
-        QAction *action = m_mnuEdit->addAction(verb);
+    m_editCommands = new QActionGroup(this);
+    m_editCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    auto add = [this](QAction *action, const QList<QKeySequence> &keys, const char *icon) {
         action->setShortcuts(keys);
-        action->setEnabled(false);
-        connect(action, &QAction::triggered, this,
-                guarded(QLatin1String(handlerName), [this, handler] { (this->*handler)(); }));
+        action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        m_mnuEdit->addAction(action);
+        m_editCommands->addAction(action);
         addAction(action);
         return action;
     };
-    const QString undo = QStringLiteral("&Undo");
-    const QString redo = QStringLiteral("&Redo");
-    m_mnuEditUndo = entry(undo, QKeySequence::Undo, &mfrmMain::mnuEditUndo_Click, "mnuEditUndo_Click");
-    m_mnuEditRedo = entry(redo, QKeySequence::Redo, &mfrmMain::mnuEditRedo_Click, "mnuEditRedo_Click");
-    connect(m_histories, &QUndoGroup::canUndoChanged, m_mnuEditUndo, &QAction::setEnabled);
-    connect(m_histories, &QUndoGroup::canRedoChanged, m_mnuEditRedo, &QAction::setEnabled);
-    connect(m_histories, &QUndoGroup::undoTextChanged, m_mnuEditUndo,
-            [this, undo](const QString &step) { m_mnuEditUndo->setText(entryText(undo, step)); });
-    connect(m_histories, &QUndoGroup::redoTextChanged, m_mnuEditRedo,
-            [this, redo](const QString &step) { m_mnuEditRedo->setText(entryText(redo, step)); });
+    auto entry = [this, add](const QString &caption, const QList<QKeySequence> &keys, const char *icon,
+                             void (mfrmMain::*handler)(), const char *handlerName) {
+        QAction *action = add(new QAction(caption, this), keys, icon);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this,
+                guarded(QLatin1String(handlerName), [this, handler] { (this->*handler)(); }));
+        return action;
+    };
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (const QKeySequence y(Qt::CTRL | Qt::Key_Y); !redoKeys.contains(y))
+        redoKeys.append(y);
+    m_mnuEditUndo = add(m_histories->createUndoAction(this, QStringLiteral("&Undo")),
+                        QKeySequence::keyBindings(QKeySequence::Undo), "edit-undo");
+    m_mnuEditRedo = add(m_histories->createRedoAction(this, QStringLiteral("&Redo")), redoKeys, "edit-redo");
+    m_mnuEdit->addSeparator();
+    m_mnuEditCut = entry(QStringLiteral("Cu&t"), QKeySequence::keyBindings(QKeySequence::Cut), "edit-cut",
+                         &mfrmMain::mnuEditCut_Click, "mnuEditCut_Click");
+    m_mnuEditCopy = entry(QStringLiteral("&Copy"), QKeySequence::keyBindings(QKeySequence::Copy), "edit-copy",
+                          &mfrmMain::mnuEditCopy_Click, "mnuEditCopy_Click");
+    m_mnuEditPaste = entry(QStringLiteral("&Paste"), QKeySequence::keyBindings(QKeySequence::Paste), "edit-paste",
+                           &mfrmMain::mnuEditPaste_Click, "mnuEditPaste_Click");
+    m_mnuEditDuplicate = entry(QStringLiteral("&Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, "edit-duplicate",
+                               &mfrmMain::mnuEditDuplicate_Click, "mnuEditDuplicate_Click");
+
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    connect(clipboard, &QClipboard::dataChanged, this,
+            guarded(QStringLiteral("Clipboard_DataChanged"), [this] { clipboardChanged(); }));
+    clipboardChanged();
+    m_editWatch = new EditStateWatch(this, [this] { followEditState(); });
 }
 
-frmDesign *mfrmMain::historyDocument() const
+frmDesign *mfrmMain::activeDocument() const
 {
-    if (commandsHeld())
-        return nullptr;
-    QUndoStack *stack = m_histories->activeStack();
-    auto *doc = stack ? qobject_cast<frmDesign *>(stack->parent()) : nullptr;
-    return doc && !doc->inputHeldByGesture() ? doc : nullptr;
+    return qobject_cast<frmDesign *>(ActiveForm());
 }
 
-void mfrmMain::mnuEditUndo_Click()
+void mfrmMain::clipboardChanged()
 {
-    if (frmDesign *doc = historyDocument())
-        doc->history()->undo();
+    m_clipboardHoldsControl = clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData()).has_value();
+    followEditState();
 }
 
-void mfrmMain::mnuEditRedo_Click()
+void mfrmMain::followEditState()
 {
-    if (frmDesign *doc = historyDocument())
-        doc->history()->redo();
+    if (const bool held = commandsHeld(); held != m_editHeld) {
+        m_editHeld = held;
+        m_editCommands->setEnabled(!held);
+    }
+    const frmDesign *doc = activeDocument();
+    const platform::Control *selected = doc ? doc->selectedControl() : nullptr;
+    const bool member = selected && selected->isArrayMember();
+    m_mnuEditCut->setEnabled(member);
+    m_mnuEditCopy->setEnabled(member);
+    m_mnuEditDuplicate->setEnabled(member);
+    m_mnuEditPaste->setEnabled(doc && m_clipboardHoldsControl);
+}
+
+void mfrmMain::mnuEditCopy_Click()
+{
+    if (frmDesign *doc = activeDocument()) {
+        if (const auto copy = doc->copyOfSelection())
+            QGuiApplication::clipboard()->setMimeData(clipboard::toMimeData(*copy));
+    }
+}
+
+void mfrmMain::mnuEditCut_Click()
+{
+    if (frmDesign *doc = activeDocument()) {
+        if (const auto copy = doc->copyOfSelection()) {
+            QGuiApplication::clipboard()->setMimeData(clipboard::toMimeData(*copy));
+            doc->cutSelection();
+        }
+    }
+}
+
+// Whatever the clipboard holds is read afresh: another program may have
+// changed it since the entry came on.
+void mfrmMain::mnuEditPaste_Click()
+{
+    if (frmDesign *doc = activeDocument()) {
+        if (const auto copy = clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData()))
+            doc->paste(*copy);
+    }
+}
+
+void mfrmMain::mnuEditDuplicate_Click()
+{
+    if (frmDesign *doc = activeDocument())
+        doc->duplicateSelection();
 }
 
 void mfrmMain::Frame_Load()

@@ -11,6 +11,7 @@ class PictureBox;
 }
 class frmDesign;
 class QAction;
+class QActionGroup;
 class QMenu;
 class QMdiSubWindow;
 class QUndoGroup;
@@ -47,6 +48,10 @@ public:
     QAction *mnuFileExit() const { return m_mnuFileExit; }
     QAction *mnuEditUndo() const { return m_mnuEditUndo; }
     QAction *mnuEditRedo() const { return m_mnuEditRedo; }
+    QAction *mnuEditCut() const { return m_mnuEditCut; }
+    QAction *mnuEditCopy() const { return m_mnuEditCopy; }
+    QAction *mnuEditPaste() const { return m_mnuEditPaste; }
+    QAction *mnuEditDuplicate() const { return m_mnuEditDuplicate; }
     QAction *mnuControlDelete() const { return m_mnuControlDelete; }
     // The documents' histories; the active document's is the active one.
     QUndoGroup *histories() const { return m_histories; }
@@ -61,12 +66,19 @@ private:
     void mnuFileNew_Click();
     void mnuFileClose_Click();
     void mnuControlDelete_Click();
-    void mnuEditUndo_Click();
-    void mnuEditRedo_Click();
     void buildEditMenu();
-    // The document whose history Undo and Redo act on, unless a gesture
-    // holds its input.
-    frmDesign *historyDocument() const;
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDuplicate_Click();
+    // The active document, if any.
+    frmDesign *activeDocument() const;
+    // The clipboard holds a control again, or no longer.
+    void clipboardChanged();
+    // The Edit menu's entries on or off: all of them while a button is held,
+    // those that act on the selection without one, Paste without a control
+    // on the clipboard.
+    void followEditState();
     void lstToolbox_ItemClick(const platform::Toolbox::Item *item);
     void activeDocumentChanged(QMdiSubWindow *window);
 
@@ -85,6 +97,15 @@ private:
     QAction *m_mnuFileExit = nullptr;
     QAction *m_mnuEditUndo = nullptr;
     QAction *m_mnuEditRedo = nullptr;
+    QAction *m_mnuEditCut = nullptr;
+    QAction *m_mnuEditCopy = nullptr;
+    QAction *m_mnuEditPaste = nullptr;
+    QAction *m_mnuEditDuplicate = nullptr;
+    // The Edit menu's entries, all off while a button is held.
+    QActionGroup *m_editCommands = nullptr;
+    QObject *m_editWatch = nullptr;
+    bool m_editHeld = false;
+    bool m_clipboardHoldsControl = false;
     QAction *m_mnuControlDelete = nullptr;
     QUndoGroup *m_histories;
 };

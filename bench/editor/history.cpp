@@ -140,6 +140,14 @@ void costs(EditorSession &session, int controls, int rounds)
          },
          [&](frmDesign *) { QTest::mouseRelease(window, Qt::LeftButton, {}, dragAt + QPoint(24, 16)); }},
         {"full stop", reselect, [](frmDesign *d) { key(d, Qt::Key_Period, {}, QStringLiteral(".")); }},
+        // The selected control on the clipboard first, as Copy puts it there.
+        {"paste",
+         [&](frmDesign *d) {
+             reselect(d);
+             key(d, Qt::Key_C, Qt::ControlModifier);
+         },
+         [](frmDesign *d) { key(d, Qt::Key_V, Qt::ControlModifier); }},
+        {"cut", reselect, [](frmDesign *d) { key(d, Qt::Key_X, Qt::ControlModifier); }},
     };
     const std::string display = EditorSession::display();
     const std::string n = std::to_string(controls) + (controls == 1 ? " control" : " controls laid out");
@@ -172,7 +180,8 @@ void costs(EditorSession &session, int controls, int rounds)
         const bench::Summary action = bench::summarise(samples[0]);
         const std::string note = "ratio of medians (of mins, of maxes) against the " + std::string(kind.name) + ", "
             + std::to_string(int(action.median)) + " us, taking turns";
-        const bool showsAgain = std::string(kind.name) == "deletion" || std::string(kind.name) == "full stop";
+        const bool showsAgain = std::string(kind.name) == "deletion" || std::string(kind.name) == "full stop"
+            || std::string(kind.name) == "cut";
         bench::printRow(std::string("undo/") + kind.name + ", " + n, bench::ratioOf(bench::summarise(samples[1]), action),
                         "x", 1.5, display, note, showsAgain ? bench::causes::shownAgain : "");
         bench::printRow(std::string("redo/") + kind.name + ", " + n, bench::ratioOf(bench::summarise(samples[2]), action),

@@ -71,7 +71,7 @@ Placement placeOne(EditorSession &session, frmDesign *doc)
 frmDesign *documentWithPool(EditorSession &session, int members)
 {
     frmDesign *doc = session.newDocument();
-    while (doc->ButtonCount < members)
+    while (doc->ButtonCount() < members)
         doc->addControl(QStringLiteral("Button"));
     session.settle();
     return doc;

@@ -67,7 +67,7 @@ int serveDrag(int controls, bool spread, const char *gripName, bool readout)
     constexpr float step = 120; // the grid's 8 pixels, in twips
     const float left = std::floor(selected->Left() / step) * step;
     const float top = std::floor(selected->Top() / step) * step;
-    for (int i = 0; i < doc->ButtonCount; ++i)
+    for (int i = 0; i < doc->ButtonCount(); ++i)
         doc->Member(QStringLiteral("Button"), i)->Move(left, top);
     if (spread)
         spreadOut(doc);

@@ -81,7 +81,7 @@ void spreadOut(frmDesign *doc)
 {
     const Control *selected = doc->Sizer()->AttachedControl();
     int cell = 0;
-    for (int i = 0; i < doc->ButtonCount; ++i) {
+    for (int i = 0; i < doc->ButtonCount(); ++i) {
         Control *c = doc->Member(QStringLiteral("Button"), i);
         if (c == selected)
             continue;

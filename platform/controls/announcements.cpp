@@ -31,6 +31,14 @@ void announcePlacement(Control *control)
     QAccessible::updateAccessibility(&event);
 }
 
+void announceRemoval(Control *control)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(control->accessibleNode(), QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void announceMenuOpen(QMenu *menu, bool open)
 {
     if (!QAccessible::isActive())

@@ -18,6 +18,9 @@ void announceFocus(Control *control);
 // Tells screen readers that a control was placed on its form: it comes in,
 // by its name, as a new child of the form.
 void announcePlacement(Control *control);
+// Tells screen readers that a control leaves its form, or no longer shows
+// on it: it goes, by its name, from the form's children.
+void announceRemoval(Control *control);
 // Tells screen readers that a menu of the frame, or a form window's own
 // menu, opened or closed.
 void announceMenuOpen(QMenu *menu, bool open);

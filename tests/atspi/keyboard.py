@@ -268,11 +268,12 @@ def run(ed, check):
         ed.key("alt+e")
         shown = ed.find("popup menu", under=edit_menu) if edit_menu is not None else None
         showing = shown is not None and ed.until(lambda: "showing" in ed.states(shown))
-        entries = [(c.name, "enabled" in ed.states(c)) for c in shown] if shown is not None else []
+        entries = [(c.name, "enabled" in ed.states(c)) for c in shown
+                   if c.getRoleName() != "separator"] if shown is not None else []
         ed.key("Escape", "Escape")
         if showing:
             ed.until(lambda: "showing" not in ed.states(shown))
-        return entries if showing else None
+        return entries[:2] if showing else None
 
     entries = edit_entries()
     check(lambda: entries == [("Undo Resize", True), ("Redo", False)],

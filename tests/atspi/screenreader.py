@@ -28,6 +28,78 @@ def named(ed, kind, name):
     return found
 
 
+def left_from(ed, doc):
+    """The events that tell of a control leaving `doc`: a child taken out of
+    its surface, which once gone has no name left to read."""
+    found = []
+    for event in ed.heard("object:children-changed:remove"):
+        try:
+            if event[4] == doc:
+                found.append(event)
+        except Exception:
+            pass
+    return found
+
+
+def edit_and_leaving(ed, check, window, doc):
+    """Del, an undone placement and Cut are heard taking a control out of
+    the document; Undo, Redo and Paste bringing one in. The Edit menu lists
+    its entries on and off as they can act, all off while a button is held."""
+    edit_menu = ed.find("menu item", "Edit")
+
+    def entries(opened=True):
+        if opened:
+            ed.key("alt+e")
+        shown = ed.find("popup menu", under=edit_menu) if edit_menu is not None else None
+        listed = [(c.name, "enabled" in ed.states(c)) for c in shown
+                  if c.getRoleName() != "separator"] if shown is not None else []
+        if opened:
+            ed.key("Escape", "Escape")
+        return listed
+
+    def step(keys, kind, name, what):
+        ed.events.clear()
+        ed.key(keys)
+        ed.settle(0.3)
+        if kind == "add":
+            check(bool(named(ed, "object:children-changed:add", name)), what)
+        else:
+            check(bool(left_from(ed, doc)) and name not in [c.name for c in doc], what)
+
+    step("Delete", "remove", "Button 1", "Del tells that Button 1 left the document")
+    step("ctrl+z", "add", "Button 1", "Undo of the deletion tells that Button 1 came back")
+    step("ctrl+z", "remove", "Button 1", "an undone placement tells that Button 1 left")
+    step("ctrl+y", "add", "Button 1", "Ctrl+Y redoes the placement, and Button 1 is heard coming back")
+    listed = entries()
+    check(listed == [("Undo Place Button", True), ("Redo Delete Button", True), ("Cut", True), ("Copy", True),
+                     ("Paste", False), ("Duplicate", True)],
+          "Edit lists Undo, Redo, Cut, Copy, Paste and Duplicate, Paste off with nothing copied: %s" % listed)
+    ed.key("ctrl+c")
+    ed.settle(0.3)
+    listed = entries()
+    check(("Paste", True) in listed, "Ctrl+C puts the button on the clipboard, and Paste comes on: %s" % listed)
+    step("ctrl+v", "add", "Button 2", "a paste tells that Button 2 came into the document")
+    step("ctrl+x", "remove", "Button 2", "a cut tells that Button 2 left the document")
+    listed = entries()
+    check(listed == [("Undo Cut Button", True), ("Redo", False), ("Cut", False), ("Copy", False), ("Paste", True),
+                     ("Duplicate", False)],
+          "after the cut nothing is selected: Cut, Copy and Duplicate are off, Paste on: %s" % listed)
+    step("ctrl+z", "add", "Button 2", "Undo of the cut tells that Button 2 came back")
+
+    # A button held on a control's body: every entry is off until it is let go.
+    button = ed.find(name="Button 0", under=doc)
+    x, y, w, h = ed.extents(button)
+    ed.pointer("mousemove", x + 6, y + 6, "mousedown", "1")
+    ed.settle(0.3)
+    held = entries(opened=False)
+    ed.pointer("mouseup", "1")
+    ed.settle(0.3)
+    check(held and not any(on for _, on in held), "with a button held every entry of Edit is off: %s" % held)
+    released = entries(opened=False)
+    check(released[:2] == [("Undo Paste Button", True), ("Redo Cut Button", True)] and all(on for _, on in released),
+          "let go, every entry is on again: %s" % released)
+
+
 def run(ed, check):
     window = ed.find("frame", "Design document 1")
     doc = window[0]
@@ -49,6 +121,9 @@ def run(ed, check):
     ed.settle(0.3)
     check(lambda: bool(named(ed, "object:children-changed:add", "Button 1")),
           "a placement redone tells again that Button 1 came into the document")
+
+    # ---- controls that go and come back, and the Edit menu ----
+    edit_and_leaving(ed, check, window, doc)
 
     # ---- a new document: no event for a control that is not shown ----
     ed.events.clear()

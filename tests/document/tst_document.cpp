@@ -197,10 +197,10 @@ private slots:
     {
         Editor editor;
         frmDesign *doc = editor.document();
-        QCOMPARE(doc->TextBoxCount, int16_t(0));
-        QCOMPARE(doc->ButtonCount, int16_t(0));
-        QCOMPARE(doc->PictCount, int16_t(0));
-        QCOMPARE(doc->TextCount, int16_t(0));
+        QCOMPARE(doc->TextBoxCount(), int16_t(0));
+        QCOMPARE(doc->ButtonCount(), int16_t(0));
+        QCOMPARE(doc->PictCount(), int16_t(0));
+        QCOMPARE(doc->TextCount(), int16_t(0));
     }
 
     // A double-click on the bare surface shows the window's own outer bounds.

@@ -395,9 +395,9 @@ private slots:
         input::release(pBR, QPoint(50, 30));
         QCOMPARE(doc->history()->count(), 2);
         undo(editor);
-        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QCOMPARE(doc->ButtonCount(), int16_t(1));
         undo(editor);
-        QCOMPARE(doc->ButtonCount, int16_t(0));
+        QCOMPARE(doc->ButtonCount(), int16_t(0));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -411,9 +411,22 @@ private slots:
         QCOMPARE(bar.size(), 2);
         QCOMPARE(bar.at(0)->menu(), main->mnuFile());
         QCOMPARE(bar.at(1)->text(), QStringLiteral("&Edit"));
-        QCOMPARE(main->mnuEdit()->actions(), (QList<QAction *>{main->mnuEditUndo(), main->mnuEditRedo()}));
+        const QList<QAction *> entries = main->mnuEdit()->actions();
+        QCOMPARE(entries.size(), 7);
+        QCOMPARE(entries.mid(0, 2), (QList<QAction *>{main->mnuEditUndo(), main->mnuEditRedo()}));
+        QVERIFY(entries.at(2)->isSeparator());
+        QCOMPARE(entries.mid(3), (QList<QAction *>{main->mnuEditCut(), main->mnuEditCopy(), main->mnuEditPaste(),
+                                                   main->mnuEditDuplicate()}));
         QCOMPARE(main->mnuEditUndo()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Undo));
-        QCOMPARE(main->mnuEditRedo()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Redo));
+        // The platform's Redo keys, and Ctrl+Y wherever they lack it.
+        QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+        if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+            redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        QCOMPARE(main->mnuEditRedo()->shortcuts(), redoKeys);
+        QCOMPARE(main->mnuEditCut()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Cut));
+        QCOMPARE(main->mnuEditCopy()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Copy));
+        QCOMPARE(main->mnuEditPaste()->shortcuts(), QKeySequence::keyBindings(QKeySequence::Paste));
+        QCOMPARE(main->mnuEditDuplicate()->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_D)});
         for (QAction *entry : {main->mnuEditUndo(), main->mnuEditRedo()})
             QVERIFY(!entry->isEnabled());
         QCOMPARE(main->mnuEditUndo()->text(), QStringLiteral("&Undo"));
@@ -424,7 +437,7 @@ private slots:
         input::key(main, Qt::Key_E, Qt::AltModifier);
         QTRY_COMPARE(QApplication::activePopupWidget(), main->mnuEdit());
         QTest::keyClick(main->mnuEdit(), Qt::Key_U);
-        QCOMPARE(editor.document()->TextCount, int16_t(0));
+        QCOMPARE(editor.document()->TextCount(), int16_t(0));
         QCOMPARE(main->mnuEditRedo()->text(), QStringLiteral("&Redo Place Label"));
         QVERIFY(!main->mnuEditUndo()->isEnabled());
         // Also while a text box holds the focus.
@@ -432,8 +445,42 @@ private slots:
         input::click(member(editor, "TextBox", 0), onBody);
         QVERIFY(QApplication::focusWidget() && member(editor, "TextBox", 0)->isAncestorOf(QApplication::focusWidget()));
         undo(editor);
-        QCOMPARE(editor.document()->TextBoxCount, int16_t(0));
+        QCOMPARE(editor.document()->TextBoxCount(), int16_t(0));
         QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // Ctrl+Y redoes, as the platform's Redo keys do.
+    void ctrlYRedoes()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        const DocumentState placed = stateOf(doc);
+        undo(editor);
+        QVERIFY(editor.main()->mnuEditRedo()->isEnabled());
+        input::key(editor.main(), Qt::Key_Y, Qt::ControlModifier);
+        settle();
+        QCOMPARE(stateOf(doc), placed);
+        QVERIFY(!editor.main()->mnuEditRedo()->isEnabled());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A placement selects the placed control and the top bar shows its
+    // bounds, as the placement undone and redone shows them.
+    void placementShowsItsBounds()
+    {
+        Editor editor;
+        mfrmMain *main = editor.main();
+        input::click(member(editor, "Pict", 0), onBody);
+        QCOMPARE(main->lblLocation()->Caption(), readoutOf(member(editor, "Pict", 0)));
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        const QString placed = main->lblLocation()->Caption();
+        QCOMPARE(placed, frmDesign::readoutText(2872.5f, 2085, 495, 1215));
+        QCOMPARE(placed, clickReadout(editor));
+        undo(editor);
+        QCOMPARE(main->lblLocation()->Caption(), readoutOf(member(editor, "Pict", 0)));
+        redo(editor);
+        QCOMPARE(main->lblLocation()->Caption(), placed);
     }
 
     // Each document has its own history; the active one's is the one that
@@ -454,8 +501,8 @@ private slots:
         main->mdiArea()->setActiveSubWindow(first->subWindow());
         QCOMPARE(main->mnuEditUndo()->text(), QStringLiteral("&Undo Place Button"));
         undo(editor);
-        QCOMPARE(first->ButtonCount, int16_t(0));
-        QCOMPARE(second->TextCount, int16_t(1));
+        QCOMPARE(first->ButtonCount(), int16_t(0));
+        QCOMPARE(second->TextCount(), int16_t(1));
 
         main->mdiArea()->setActiveSubWindow(second->subWindow());
         QPointer<QUndoStack> closed = second->history();

@@ -99,7 +99,7 @@ private slots:
         QToolButton *label = toolboxItem(editor.main(), QStringLiteral("Label"));
         label->setFocus();
         press(editor, key);
-        QCOMPARE(editor.document()->TextCount, 1);
+        QCOMPARE(editor.document()->TextCount(), 1);
         QCOMPARE(editor.sizer()->AttachedControl(), editor.document()->Member(QStringLiteral("Text"), 0));
         QVERIFY(editor.sizer()->AttachedControl()->isVisible());
         QCOMPARE(QApplication::focusWidget(), label);
@@ -130,7 +130,7 @@ private slots:
         toolboxItem(editor.main(), from)->setFocus();
         press(editor, key);
         QCOMPARE(QApplication::focusWidget(), toolboxItem(editor.main(), to));
-        QCOMPARE(editor.document()->TextBoxCount + editor.document()->ButtonCount + editor.document()->TextCount, 0);
+        QCOMPARE(editor.document()->TextBoxCount() + editor.document()->ButtonCount() + editor.document()->TextCount(), 0);
     }
 
     // A click places and leaves the focus in the document.
@@ -140,7 +140,7 @@ private slots:
         Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
         pict->SetFocus();
         editor.clickToolboxItem(QStringLiteral("Button"));
-        QCOMPARE(editor.document()->ButtonCount, 1);
+        QCOMPARE(editor.document()->ButtonCount(), 1);
         QCOMPARE(Screen::ActiveControl(), pict);
     }
 
@@ -254,8 +254,8 @@ private slots:
         press(editor, Qt::Key_Delete);
         QVERIFY(!label->isVisible());
         QVERIFY(button->isVisible());
-        QCOMPARE(doc->TextCount, 0);
-        QCOMPARE(doc->ButtonCount, 1);
+        QCOMPARE(doc->TextCount(), 0);
+        QCOMPARE(doc->ButtonCount(), 1);
         QVERIFY(!editor.sizer()->handlesShown());
     }
 
@@ -482,7 +482,7 @@ private slots:
         QVERIFY(opened.contains(middle));
         QCOMPARE(active, editor.main()->mnuControlDelete()); // ready for Enter
         QVERIFY(!doc->hasMember(QStringLiteral("Button"), 1));
-        QCOMPARE(doc->ButtonCount, 1);
+        QCOMPARE(doc->ButtonCount(), 1);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -557,6 +557,10 @@ private slots:
             {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "", false},
             {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", false},
             {"Ctrl+Y in the toolbox", Qt::Key_Y, Qt::ControlModifier, "", true},
+            {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "", false},
+            {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "", false},
+            {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", false},
+            {"Ctrl+D in the toolbox", Qt::Key_D, Qt::ControlModifier, "", true},
         };
         const std::pair<Gesture, const char *> gestures[] = {
             {Gesture::Handle, "handle"}, {Gesture::Body, "body"}, {Gesture::Press, "press"}};
@@ -614,10 +618,10 @@ private slots:
         QVERIFY(button->Visible());
         QVERIFY(pict->Visible());
         QCOMPARE(openDocuments(editor.main()).size(), 1);
-        QCOMPARE(doc->ButtonCount, 1);
-        QCOMPARE(doc->PictCount, 0);
-        QCOMPARE(doc->TextCount, 0);
-        QCOMPARE(doc->TextBoxCount, 0);
+        QCOMPARE(doc->ButtonCount(), 1);
+        QCOMPARE(doc->PictCount(), 0);
+        QCOMPARE(doc->TextCount(), 0);
+        QCOMPARE(doc->TextBoxCount(), 0);
         QCOMPARE(editor.sizer()->AttachedControl(), button);
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(menusShown, 0);

@@ -20,7 +20,7 @@ private slots:
         frmDesign *doc = editor.document();
         for (int i = 0; i < 300; ++i)
             doc->addControl(QStringLiteral("Button"));
-        QCOMPARE(doc->ButtonCount, int16_t(300));
+        QCOMPARE(doc->ButtonCount(), int16_t(300));
         QVERIFY(doc->hasMember(QStringLiteral("Button"), 299));
         QVERIFY(!doc->hasMember(QStringLiteral("Button"), 300));
 

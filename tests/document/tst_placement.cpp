@@ -21,12 +21,12 @@ namespace {
 int16_t counterOf(const frmDesign *doc, const QString &pool)
 {
     if (pool == QLatin1String("TextBox"))
-        return doc->TextBoxCount;
+        return doc->TextBoxCount();
     if (pool == QLatin1String("Button"))
-        return doc->ButtonCount;
+        return doc->ButtonCount();
     if (pool == QLatin1String("Text"))
-        return doc->TextCount;
-    return doc->PictCount;
+        return doc->TextCount();
+    return doc->PictCount();
 }
 
 QPointF placeOf(const Control *control)
@@ -205,7 +205,7 @@ private slots:
         platform::callMember(doc, "addControl", {QStringLiteral("Checkbox")});
         QCOMPARE(editor.sizer()->AttachedControl(), nullptr);
         QVERIFY(!editor.sizer()->handlesShown());
-        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->PictCount(), int16_t(0));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -275,7 +275,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!second);
         QVERIFY(first->isVisible());
-        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QCOMPARE(doc->ButtonCount(), int16_t(1));
         QVERIFY(!editor.sizer()->handlesShown());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
@@ -294,14 +294,14 @@ private slots:
         input::click(first, QPoint(2, 2));
         input::key(doc, Qt::Key_Delete);
         QVERIFY(!first->isVisible());
-        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QCOMPARE(doc->ButtonCount(), int16_t(1));
 
         editor.clickToolboxItem(QStringLiteral("Button"));
         QCOMPARE(placeOf(second), QPointF(300, 300));
         QVERIFY(doc->hasMember(QStringLiteral("Button"), 2));
         QCOMPARE(placeOf(doc->Member(QStringLiteral("Button"), 2)), middle);
         QVERIFY(!first->isVisible());
-        QCOMPARE(doc->ButtonCount, int16_t(3));
+        QCOMPARE(doc->ButtonCount(), int16_t(3));
     }
 
     // Deleting the untouched picture box leaves its counter at 0, so the next
@@ -313,13 +313,13 @@ private slots:
         auto *pict = static_cast<PictureBox *>(doc->Member(QStringLiteral("Pict"), 0));
         deleteFromContextMenu(pict);
         QVERIFY(!pict->isVisible());
-        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->PictCount(), int16_t(0));
 
         editor.clickToolboxItem(QStringLiteral("Picture"));
         QVERIFY(pict->isVisible());
         QCOMPARE(placeOf(pict), middle);
         QVERIFY(pict->Picture().isNull());
-        QCOMPARE(doc->PictCount, int16_t(1));
+        QCOMPARE(doc->PictCount(), int16_t(1));
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
@@ -332,26 +332,26 @@ private slots:
         const QString pool = QStringLiteral("TextBox");
         for (int i = 0; i < 3; ++i)
             editor.clickToolboxItem(QStringLiteral("TextBox"));
-        QCOMPARE(doc->TextBoxCount, int16_t(3));
+        QCOMPARE(doc->TextBoxCount(), int16_t(3));
         Control *third = doc->Member(pool, 2);
         third->Move(240, 360);
 
         input::click(doc->Member(pool, 1), QPoint(2, 2));
         input::key(doc, Qt::Key_Delete);
         QVERIFY(!doc->hasMember(pool, 1));
-        QCOMPARE(doc->TextBoxCount, int16_t(2));
+        QCOMPARE(doc->TextBoxCount(), int16_t(2));
 
         editor.clickToolboxItem(QStringLiteral("TextBox"));
         QCOMPARE(placeOf(third), QPointF(240, 360));
         QVERIFY(doc->hasMember(pool, 3));
         QCOMPARE(placeOf(doc->Member(pool, 3)), middle);
-        QCOMPARE(doc->TextBoxCount, int16_t(4));
+        QCOMPARE(doc->TextBoxCount(), int16_t(4));
         QCOMPARE(editor.sizer()->AttachedControl(), doc->Member(pool, 3));
 
         editor.clickToolboxItem(QStringLiteral("TextBox"));
         QVERIFY(doc->hasMember(pool, 4));
         QVERIFY(!doc->hasMember(pool, 1));
-        QCOMPARE(doc->TextBoxCount, int16_t(5));
+        QCOMPARE(doc->TextBoxCount(), int16_t(5));
     }
 
     // Delete takes the selection, whatever holds the keyboard focus.
@@ -371,9 +371,9 @@ private slots:
 
         deleteFromContextMenu(label);
         QVERIFY(!label->isVisible());
-        QCOMPARE(doc->TextCount, int16_t(0));
+        QCOMPARE(doc->TextCount(), int16_t(0));
         QVERIFY(textBox->isVisible());
-        QCOMPARE(doc->TextBoxCount, int16_t(1));
+        QCOMPARE(doc->TextBoxCount(), int16_t(1));
     }
 
     void deleteWithNoSelectionDoesNothing()
@@ -388,8 +388,8 @@ private slots:
 
         input::key(doc, Qt::Key_Delete);
         QVERIFY(textBox->isVisible());
-        QCOMPARE(doc->TextBoxCount, int16_t(1));
-        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->TextBoxCount(), int16_t(1));
+        QCOMPARE(doc->PictCount(), int16_t(0));
         QVERIFY(doc->Member(QStringLiteral("Pict"), 0)->isVisible());
     }
 
@@ -482,7 +482,7 @@ private slots:
         QFETCH(int, member);
         Editor editor;
         frmDesign *doc = editor.document();
-        doc->ButtonCount = int16_t(start);
+        doc->members().setCounterByName(QStringLiteral("Button"), int16_t(start));
         if (place) {
             editor.clickToolboxItem(QStringLiteral("Button"));
             QVERIFY(doc->hasMember(QStringLiteral("Button"), member));
@@ -494,7 +494,7 @@ private slots:
             input::key(doc, Qt::Key_Delete);
             QVERIFY(!button->isVisible());
         }
-        QCOMPARE(int(doc->ButtonCount), after);
+        QCOMPARE(int(doc->ButtonCount()), after);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -507,7 +507,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(platform::PlatformError, callMember(&plain, "DeleteCtrl"));
         frmDesign *doc = editor.document();
         callMember(doc, "addControl", {QStringLiteral("Button")});
-        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QCOMPARE(doc->ButtonCount(), int16_t(1));
         QVERIFY(doc->Member(QStringLiteral("Button"), 0)->isVisible());
     }
 
@@ -525,13 +525,13 @@ private slots:
         QCOMPARE(reported.size(), 1);
         QVERIFY2(reported.at(0).startsWith(QStringLiteral("lstToolbox_ItemClick: ")), qPrintable(reported.at(0)));
         QVERIFY2(reported.at(0).contains(QStringLiteral("addControl")), qPrintable(reported.at(0)));
-        QCOMPARE(doc->ButtonCount, int16_t(0));
+        QCOMPARE(doc->ButtonCount(), int16_t(0));
         // The program goes on: the same click on the document places a button.
         doc->Show();
         QCOMPARE(editor.main()->ActiveForm(), doc);
         editor.clickToolboxItem(QStringLiteral("Button"));
         QCOMPARE(editor.unhandledErrors(), reported);
-        QCOMPARE(doc->ButtonCount, int16_t(1));
+        QCOMPARE(doc->ButtonCount(), int16_t(1));
         plain->Unload();
     }
 };

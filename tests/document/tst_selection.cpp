@@ -47,7 +47,11 @@ Control *placed(Editor &editor, const QString &caption)
     if (caption == QLatin1String("Picture"))
         return doc->Member(QStringLiteral("Pict"), 0);
     editor.clickToolboxItem(caption);
-    return editor.sizer()->AttachedControl();
+    Control *control = editor.sizer()->AttachedControl();
+    // The placement shows the placed control's bounds; the top bar is
+    // emptied, so that what writes it next shows.
+    editor.main()->lblLocation()->setCaption(QString());
+    return control;
 }
 
 QList<QPointF> handlePlaces(const CControlSizer *sizer)
@@ -216,7 +220,7 @@ private slots:
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         rightClickAnswering(pict, QPoint(3, 3), QStringLiteral("&Delete"));
         QVERIFY(!pict->isVisible());
-        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->PictCount(), int16_t(0));
         QCOMPARE(Screen::ActiveControl(), nullptr);
         QCOMPARE(editor.sizer()->AttachedControl(), nullptr);
         QVERIFY(!editor.sizer()->handlesShown());
@@ -237,7 +241,7 @@ private slots:
 
         rightClickAnswering(second, QPoint(3, 3), QStringLiteral("&Delete"));
         QVERIFY(!doc->hasMember(QStringLiteral("Pict"), 1));
-        QCOMPARE(doc->PictCount, int16_t(1));
+        QCOMPARE(doc->PictCount(), int16_t(1));
         QCOMPARE(Screen::ActiveControl(), first);
         QCOMPARE(editor.sizer()->AttachedControl(), first);
         QVERIFY(editor.sizer()->handlesShown());
@@ -252,7 +256,7 @@ private slots:
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
         rightClickAnswering(pict, QPoint(3, 3), QString());
         QVERIFY(pict->isVisible());
-        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->PictCount(), int16_t(0));
         QCOMPARE(editor.sizer()->AttachedControl(), pict);
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(QPointF(pict->Left(), pict->Top()), QPointF(1920, 840));
@@ -329,14 +333,14 @@ private slots:
         }
         QCOMPARE(Screen::ActiveControl(), control);
         const QList<QPointF> places = handlePlaces(editor.sizer());
-        const int16_t buttons = doc->ButtonCount;
+        const int16_t buttons = doc->ButtonCount();
 
         input::key(doc, Qt::Key(key), {}, text);
         QCOMPARE(control->isVisible(), !hides);
         QCOMPARE(editor.sizer()->AttachedControl(), selected);
         QVERIFY(editor.sizer()->handlesShown());
         QCOMPARE(handlePlaces(editor.sizer()), places);
-        QCOMPARE(doc->ButtonCount, buttons);
+        QCOMPARE(doc->ButtonCount(), buttons);
         QVERIFY(doc->hasMember(control->Name(), 0));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }

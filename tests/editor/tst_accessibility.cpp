@@ -81,7 +81,7 @@ private slots:
         }
         QVERIFY(button);
         of(button->button())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(editor.document()->ButtonCount, 1);
+        QCOMPARE(editor.document()->ButtonCount(), 1);
         QVERIFY(editor.document()->Member(QStringLiteral("Button"), 0)->isVisible());
     }
 

@@ -205,10 +205,10 @@ private slots:
         Editor editor;
         frmDesign *doc = editor.document();
         editor.clickToolboxItem(caption);
-        QCOMPARE(doc->TextCount, int16_t(placedPool == QLatin1String("Text")));
-        QCOMPARE(doc->TextBoxCount, int16_t(placedPool == QLatin1String("TextBox")));
-        QCOMPARE(doc->ButtonCount, int16_t(0));
-        QCOMPARE(doc->PictCount, int16_t(0));
+        QCOMPARE(doc->TextCount(), int16_t(placedPool == QLatin1String("Text")));
+        QCOMPARE(doc->TextBoxCount(), int16_t(placedPool == QLatin1String("TextBox")));
+        QCOMPARE(doc->ButtonCount(), int16_t(0));
+        QCOMPARE(doc->PictCount(), int16_t(0));
         QCOMPARE(doc->Controls().Count(), 13);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
@@ -375,7 +375,7 @@ private slots:
         editor.clickToolboxItem(QStringLiteral("Button"));
         for (frmDesign *doc : docs) {
             const bool active = doc == docs.last();
-            QCOMPARE(doc->ButtonCount, int16_t(active));
+            QCOMPARE(doc->ButtonCount(), int16_t(active));
             QCOMPARE(doc->Member(QStringLiteral("Button"), 0)->Visible(), active);
             QCOMPARE(doc->Sizer()->handlesShown(), active);
         }

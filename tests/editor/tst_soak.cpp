@@ -35,10 +35,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -506,7 +508,10 @@ private:
         } else if (roll < 85) {
             switchDocument();
         } else if (roll < 88) {
-            historyAction();
+            if (chance(40))
+                clipboardAction();
+            else
+                historyAction();
         } else if (roll < 94) {
             keyboardAction();
         } else {
@@ -581,6 +586,71 @@ private:
             if (!stateOf(doc).sameContent(before))
                 m_historyFault = QStringLiteral("Undo and Redo did not give the document back: ")
                     + stateOf(doc).differenceFrom(before);
+        }
+    }
+
+    // Copy, Cut, Paste or Duplicate by its key or from the Edit menu; now and
+    // then another program has put something on the clipboard first that
+    // is no control of this editor, and a paste of it changes nothing.
+    void clipboardAction()
+    {
+        mfrmMain *main = m_editor.main();
+        const struct {
+            Qt::Key key;
+            QAction *entry;
+            const char *name;
+        } commands[] = {{Qt::Key_C, main->mnuEditCopy(), "Copy"},
+                        {Qt::Key_X, main->mnuEditCut(), "Cut"},
+                        {Qt::Key_V, main->mnuEditPaste(), "Paste"},
+                        {Qt::Key_D, main->mnuEditDuplicate(), "Duplicate"}};
+        const auto &command = commands[below(int(std::size(commands)))];
+        const bool hostile = command.key == Qt::Key_V && chance(20);
+        if (hostile) {
+            static const QByteArray payloads[] = {
+                "{\"kind\":\"browser\",\"left\":0,\"top\":0,\"width\":9,\"height\":9,\"text\":\"\"}",
+                "{\"kind\":\"button\",\"left\":1e300,\"top\":0,\"width\":9,\"height\":9,\"text\":\"\"}",
+                "{\"kind\":\"button\",\"left\":0,\"top\":0,\"width\":-9,\"height\":9,\"text\":\"\"}",
+                "{\"kind\":\"picture\",\"left\":0,\"top\":0,\"width\":9,\"height\":9,\"picture\":\"!!\"}",
+                "[\"button\"]",
+                "\xff\xfe not a control",
+            };
+            const int which = below(int(std::size(payloads)) + 1);
+            auto *data = new QMimeData;
+            data->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 9 Width: 9"));
+            if (which < int(std::size(payloads)))
+                data->setData(QStringLiteral("application/x-oxbeam-control"), payloads[which]);
+            note(QStringLiteral("another program's clipboard %1").arg(which));
+            QGuiApplication::clipboard()->setMimeData(data);
+        }
+        frmDesign *doc = activeDocument();
+        const DocumentState before = doc ? stateOf(doc) : DocumentState();
+        const int count = doc ? doc->history()->count() : 0;
+        const int index = doc ? doc->history()->index() : 0;
+        if (chance(25)) {
+            note(QStringLiteral("Edit > %1").arg(QLatin1String(command.name)));
+            menuCommand(main->mnuEdit(), command.entry);
+        } else {
+            note(QStringLiteral("Ctrl+%1").arg(QChar(char16_t(command.key))));
+            typeKey(command.key, Qt::ControlModifier);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!doc || activeDocument() != doc)
+            return;
+        const bool stepped = doc->history()->index() != index;
+        if (hostile && (stepped || !stateOf(doc).sameContent(before))) {
+            m_historyFault = QStringLiteral("a paste of another program's clipboard changed the document: ")
+                + stateOf(doc).differenceFrom(before);
+        } else if (command.key == Qt::Key_C && (stepped || !(stateOf(doc) == before))) {
+            m_historyFault = QStringLiteral("Copy changed the document");
+        } else if (stepped && (doc->history()->index() != index + 1 || doc->history()->count() > index + 1
+                               || !doc->history()->undoText().startsWith(QLatin1String(command.name)))) {
+            m_historyFault = QStringLiteral("%1 left the history at %2 of %3 (from %4 of %5), named \"%6\"")
+                                 .arg(QLatin1String(command.name))
+                                 .arg(doc->history()->index())
+                                 .arg(doc->history()->count())
+                                 .arg(index)
+                                 .arg(count)
+                                 .arg(doc->history()->undoText());
         }
     }
 
@@ -683,8 +753,10 @@ private:
         } else if (roll < 93) {
             const TableKey &k = anyTableKey();
             note(QStringLiteral("key %1 while a button is held").arg(QLatin1String(k.name)));
-            // Undo and Redo do nothing while a drag runs.
-            const bool history = k.key == Qt::Key_Z || k.key == Qt::Key_Y;
+            // Undo and Redo do nothing while a drag runs, nor the clipboard's
+            // commands and Duplicate.
+            const bool history = k.key == Qt::Key_Z || k.key == Qt::Key_Y || k.key == Qt::Key_C
+                || k.key == Qt::Key_X || k.key == Qt::Key_V || k.key == Qt::Key_D;
             const CControlSizer *sizer = draggingSizer();
             const frmDesign *dragged = sizer ? static_cast<const frmDesign *>(sizer->BoundForm()) : nullptr;
             const DocumentState before = history && dragged ? stateOf(dragged) : DocumentState();
@@ -743,6 +815,10 @@ private:
             {Qt::Key_Z, Qt::ControlModifier, "", "Ctrl+Z"},
             {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", "Ctrl+Shift+Z"},
             {Qt::Key_Y, Qt::ControlModifier, "", "Ctrl+Y"},
+            {Qt::Key_C, Qt::ControlModifier, "", "Ctrl+C"},
+            {Qt::Key_X, Qt::ControlModifier, "", "Ctrl+X"},
+            {Qt::Key_V, Qt::ControlModifier, "", "Ctrl+V"},
+            {Qt::Key_D, Qt::ControlModifier, "", "Ctrl+D"},
         };
         return keys[below(int(std::size(keys)))];
     }
@@ -907,9 +983,13 @@ private:
         auto expected = [](const char *verb, const QString &step) {
             return step.isEmpty() ? QLatin1String(verb) : QLatin1String(verb) + QLatin1Char(' ') + step;
         };
-        if (main->mnuEditUndo()->isEnabled() != history->canUndo()
+        // The entries follow a press or a release once it has been handled;
+        // while a button is held all of them are off.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        const bool held = platform::PointerCapture::isActive();
+        if (main->mnuEditUndo()->isEnabled() != (history->canUndo() && !held)
             || main->mnuEditUndo()->text() != expected("&Undo", history->undoText())
-            || main->mnuEditRedo()->isEnabled() != history->canRedo()
+            || main->mnuEditRedo()->isEnabled() != (history->canRedo() && !held)
             || main->mnuEditRedo()->text() != expected("&Redo", history->redoText()))
             return QStringLiteral("the Edit menu reads \"%1\" and \"%2\" for a history at %3 of %4")
                 .arg(main->mnuEditUndo()->text(), main->mnuEditRedo()->text())
@@ -974,7 +1054,7 @@ private:
             if (m_dragButton == Qt::NoButton)
                 return QStringLiteral("a drag goes on with no button held");
         }
-        for (int16_t counter : {doc->TextBoxCount, doc->ButtonCount, doc->PictCount, doc->TextCount}) {
+        for (int16_t counter : {doc->TextBoxCount(), doc->ButtonCount(), doc->PictCount(), doc->TextCount()}) {
             if (counter < 0)
                 return QStringLiteral("a counter fell to %1").arg(counter);
         }

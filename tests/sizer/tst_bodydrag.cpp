@@ -35,7 +35,11 @@ using Path = QList<QPoint>;
 Control *placed(Editor &editor, const QString &caption)
 {
     editor.clickToolboxItem(caption);
-    return editor.sizer()->AttachedControl();
+    Control *control = editor.sizer()->AttachedControl();
+    // The placement shows the placed control's bounds; the top bar is
+    // emptied, so that what writes it next shows.
+    editor.main()->lblLocation()->setCaption(QString());
+    return control;
 }
 
 // A point of the control's body clear of the move handle over its middle.

@@ -45,7 +45,7 @@ QString describe(const DocumentState::Member &m)
 DocumentState stateOf(const frmDesign *doc)
 {
     DocumentState state;
-    state.counters = {doc->TextBoxCount, doc->ButtonCount, doc->PictCount, doc->TextCount};
+    state.counters = {doc->TextBoxCount(), doc->ButtonCount(), doc->PictCount(), doc->TextCount()};
     auto *form = const_cast<frmDesign *>(doc);
     for (int i = 0; i < form->Controls().Count(); ++i) {
         const Control *c = form->Controls().Item(i);

@@ -13,6 +13,7 @@
 #include "xserver.h"
 
 #include "document/frmDesign.h"
+#include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
@@ -25,11 +26,13 @@
 #include "sizer/handles.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,8 +40,10 @@
 #include <QStandardPaths>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextStream>
 #include <QTimer>
 #include <QUndoStack>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -353,6 +358,115 @@ int shownInTheme(int argc, char **argv)
         std::printf("%s\n", qPrintable(fault));
     std::fflush(stdout);
     return desktop.errors.reports().isEmpty() ? 0 : 1;
+}
+
+// A second editor, a program of its own on the same display in a window at
+// the right of the screen, which tells on its output where its picture box
+// is, "active" when its window takes the keyboard, "released" after a click
+// on that picture box, every step of its
+// document: "step Paste Button: Button(0) 2872.5 2085 1215 495 "Go"", and
+// "copied" once the clipboard holds its copy.
+struct SecondEditor {
+    QProcess process;
+    QStringList told;
+    QPoint pict;
+
+    bool start(const QStringList &more = {})
+    {
+        process.setProgram(QCoreApplication::applicationFilePath());
+        process.setArguments(QStringList{QStringLiteral("--second-editor")} + more);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start();
+        if (!waitFor(QStringLiteral("ready ")))
+            return false;
+        const QStringList at = told.last().split(u' ');
+        pict = QPoint(at.value(1).toInt(), at.value(2).toInt());
+        return true;
+    }
+    // Until a line that begins with `line` is told.
+    bool waitFor(const QString &line)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                while (process.canReadLine())
+                    told.append(QString::fromUtf8(process.readLine()).trimmed());
+                return std::any_of(told.cbegin(), told.cend(), [&](const QString &t) { return t.startsWith(line); });
+            },
+            busyMachineWaitMs);
+    }
+    ~SecondEditor()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
+// Another program that puts `payload` on the clipboard as the editor's own
+// type, beside a text, and holds it there until it is ended: none, "huge"
+// for more than the editor takes, or the bytes themselves.
+int hostileClipboard(QApplication &app, const QByteArray &payload)
+{
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
+    if (payload == "huge")
+        data->setData(QStringLiteral("application/x-oxbeam-control"), QByteArray(5 * 1024 * 1024, '{'));
+    else if (payload != "none")
+        data->setData(QStringLiteral("application/x-oxbeam-control"), payload);
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTextStream out(stdout);
+    if (!QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }, busyMachineWaitMs))
+        return 1;
+    out << "ready 0 0" << Qt::endl;
+    return app.exec();
+}
+
+// The second editor's program, or with "--clipboard" and a payload another
+// program's clipboard.
+int secondEditor(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (const QStringList args = app.arguments(); args.contains(QStringLiteral("--clipboard")))
+        return hostileClipboard(app, args.value(args.indexOf(QStringLiteral("--clipboard")) + 1).toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    mfrmMain main;
+    main.Show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return 1;
+    main.showNormal();
+    main.setGeometry(1100, 140, 780, 620);
+    auto *doc = qobject_cast<frmDesign *>(main.ActiveForm());
+    if (!doc || !QTest::qWaitFor(
+                     [&] { return !main.isMaximized() && main.geometry().left() >= 1100 && doc->isVisible(); },
+                     busyMachineWaitMs))
+        return 1;
+    QTextStream out(stdout);
+    auto tellActive = [&](QWindow *window) {
+        if (window == main.windowHandle())
+            out << "active" << Qt::endl;
+    };
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &main, tellActive);
+    tellActive(QGuiApplication::focusWindow());
+    const Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+    // A window manager may hand the press on to the window only after it
+    // has made the window active.
+    QObject::connect(pict, &Control::MouseUp, &main, [&] { out << "released" << Qt::endl; });
+    const QPoint at = pict->mapToGlobal(QPoint(6, 6));
+    out << "ready " << at.x() << ' ' << at.y() << Qt::endl;
+    QObject::connect(doc->history(), &QUndoStack::indexChanged, &main, [&] {
+        const Control *c = doc->selectedControl();
+        out << "step " << doc->history()->undoText() << ": ";
+        if (c)
+            out << c->Name() << '(' << c->Index() << ") " << c->Left() << ' ' << c->Top() << ' ' << c->Width() << ' '
+                << c->Height() << " \"" << c->property("Caption").toString() << '"';
+        out << Qt::endl;
+    });
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &main, [&] {
+        if (QGuiApplication::clipboard()->ownsClipboard())
+            out << "copied" << Qt::endl;
+    });
+    return app.exec();
 }
 
 } // namespace
@@ -923,6 +1037,8 @@ private slots:
             {"Escape", false},     {"Shift_L+F10", false},   {"Menu", false},         {"Delete", false},
             {"F10", false},        {"Alt_L", false},         {"period", false},       {"Control_L+n", false},
             {"Control_L+z", false}, {"Control_L+Shift_L+z", false}, {"Control_L+y", true},
+            {"Control_L+x", false}, {"Control_L+c", false},         {"Control_L+v", false},
+            {"Control_L+d", true},
             {"wheel", false},
         };
         for (bool byBody : {false, true}) {
@@ -977,8 +1093,8 @@ private slots:
         QCOMPARE(boundsOf(pict), pictStart);
         QVERIFY(button->Visible());
         QCOMPARE(desktop.documents(), QList<frmDesign *>{doc});
-        QCOMPARE(doc->ButtonCount, 1);
-        QCOMPARE(doc->PictCount + doc->TextCount + doc->TextBoxCount, 0);
+        QCOMPARE(doc->ButtonCount(), 1);
+        QCOMPARE(doc->PictCount() + doc->TextCount() + doc->TextBoxCount(), 0);
         QCOMPARE(sizer->AttachedControl(), button);
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         QVERIFY(!menu.shown);
@@ -1231,7 +1347,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
 
         int tried = 0;
-        for (const QKeySequence &keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        // The platform's Redo keys, and Ctrl+Y, which redoes wherever they
+        // lack it.
+        QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+        if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+            redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+        for (const QKeySequence &keys : redoKeys) {
             ++tried;
             const bool y = keys == QKeySequence(Qt::CTRL | Qt::Key_Y);
             if (y)
@@ -1250,6 +1371,194 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(screen() == shownBefore, busyMachineWaitMs);
         }
         QVERIFY2(tried > 0, "the platform lists a Redo key that the server can type");
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    void clipboardStepsOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("pasted"); // the control selected after the step, or none
+        QTest::addColumn<int>("steps");      // grid steps from the copied place
+        // Two buttons stand in the middle; the second is copied.
+        QTest::newRow("copy and paste") << QStringLiteral("paste") << QStringLiteral("Button(2)") << 1;
+        QTest::newRow("cut") << QStringLiteral("cut") << QString() << 0;
+        QTest::newRow("cut and paste") << QStringLiteral("cut paste") << QStringLiteral("Button(1)") << 1;
+        QTest::newRow("duplicate") << QStringLiteral("duplicate") << QStringLiteral("Button(2)") << 1;
+        QTest::newRow("paste into another document") << QStringLiteral("other") << QStringLiteral("Button(0)") << 0;
+    }
+
+    // Ctrl+C, Ctrl+X, Ctrl+V and Ctrl+D through the server: the pasted
+    // control stands a grid step right of and below its original for each
+    // copy there, selected with its bounds in the top bar; Ctrl+Z takes the
+    // step back and Ctrl+Y does it again, and the screen is the document
+    // drawn anew.
+    void clipboardStepsOnTheScreen()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, pasted);
+        QFETCH(int, steps);
+        QGuiApplication::clipboard()->clear();
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
+        Control *copied = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(copied);
+        const Bounds place = boundsOf(copied);
+        if (step == QLatin1String("cut paste")) {
+            xserver::key("x", {"Control_L"});
+            QTRY_COMPARE_WITH_TIMEOUT(doc->history()->count(), 3, busyMachineWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!doc->hasMember(QStringLiteral("Button"), 1), busyMachineWaitMs);
+        } else if (step != QLatin1String("duplicate") && step != QLatin1String("cut")) {
+            xserver::key("c", {"Control_L"});
+            QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasText(), busyMachineWaitMs);
+        }
+        if (step == QLatin1String("other")) {
+            xserver::key("n", {"Control_L"});
+            QTRY_VERIFY_WITH_TIMEOUT(desktop.document() && desktop.document() != doc, busyMachineWaitMs);
+            doc = desktop.document();
+            QTRY_VERIFY_WITH_TIMEOUT(doc->isVisible() && QTest::qWaitForWindowExposed(doc->window()), busyMachineWaitMs);
+        }
+        const int count = doc->history()->count();
+        const DocumentState before = stateOf(doc);
+        if (step == QLatin1String("cut"))
+            xserver::key("x", {"Control_L"});
+        else if (step == QLatin1String("duplicate"))
+            xserver::key("d", {"Control_L"});
+        else
+            xserver::key("v", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->count(), count + 1, busyMachineWaitMs);
+        const DocumentState after = stateOf(doc);
+        QCOMPARE(after.selection, pasted);
+        if (!pasted.isEmpty()) {
+            const Control *c = doc->selectedControl();
+            QCOMPARE(boundsOf(c), (Bounds{place.left + 120.0f * float(steps), place.top + 120.0f * float(steps),
+                                          place.width, place.height}));
+            QTRY_COMPARE_WITH_TIMEOUT(desktop.main->lblLocation()->Caption(), readoutOf(c), busyMachineWaitMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: ")), busyMachineWaitMs);
+        }
+        if (step == QLatin1String("duplicate"))
+            QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
+        const auto screen = [doc](QRect r) {
+            QCoreApplication::processEvents();
+            QTest::qWait(50);
+            return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
+        };
+        QCOMPARE(differsFromDrawnAnew(doc, shownPart(doc), screen), QString());
+
+        xserver::key("z", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), count, busyMachineWaitMs);
+        QCOMPARE(stateOf(doc), before);
+        xserver::key("y", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), count + 1, busyMachineWaitMs);
+        QCOMPARE(stateOf(doc), after);
+        QCOMPARE(differsFromDrawnAnew(doc, shownPart(doc), screen), QString());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // A control copied in one running editor pastes into another, and back:
+    // the second editor is a program of its own, in its window on the right
+    // of the screen, which tells what it does on its output.
+    void pasteBetweenTwoEditors()
+    {
+        QGuiApplication::clipboard()->clear();
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        static_cast<CommandButton *>(button)->setCaption(QStringLiteral("Go"));
+        xserver::key("c", {"Control_L"});
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasText(), busyMachineWaitMs);
+
+        SecondEditor second;
+        QVERIFY2(second.start(), qPrintable(second.told.join(u'\n')));
+        // Into the second editor: its picture box takes the focus, then Ctrl+V.
+        xserver::click(second.pict);
+        QVERIFY2(second.waitFor(QStringLiteral("active")) && second.waitFor(QStringLiteral("released")),
+                 qPrintable(second.told.join(u'\n')));
+        xserver::key("v", {"Control_L"});
+        const QString pastedThere = QStringLiteral("step Paste Button: Button(0) %1 %2 1215 495 \"Go\"")
+                                        .arg(button->Left())
+                                        .arg(button->Top());
+        QVERIFY2(second.waitFor(pastedThere), qPrintable(second.told.join(u'\n')));
+
+        // And back: copied there, pasted here beside the button it came from.
+        xserver::key("c", {"Control_L"});
+        QVERIFY2(second.waitFor(QStringLiteral("copied")), qPrintable(second.told.join(u'\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->ownsClipboard(), busyMachineWaitMs);
+        // This editor sees the control on the clipboard, and has been told
+        // that its window lost the keyboard (Qt's X platform tells it late).
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->mnuEditPaste()->isEnabled(), busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!desktop.main->isActiveWindow(), busyMachineWaitMs);
+        xserver::click(doc->Member(QStringLiteral("Pict"), 0)->mapToGlobal(onBody));
+        // The press makes the window active to Qt at once; the keys go
+        // where the server's focus is, which a window manager moves later.
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow() && xserver::hasInputFocus(desktop.main->winId()), busyMachineWaitMs);
+        xserver::key("v", {"Control_L"});
+        QTRY_VERIFY_WITH_TIMEOUT(doc->hasMember(QStringLiteral("Button"), 1), busyMachineWaitMs);
+        const Control *pasted = doc->Member(QStringLiteral("Button"), 1);
+        QCOMPARE(boundsOf(pasted), (Bounds{button->Left() + 120, button->Top() + 120, 1215, 495}));
+        QCOMPARE(pasted->property("Caption").toString(), QStringLiteral("Go"));
+        QCOMPARE(doc->history()->undoText(), QStringLiteral("Paste Button"));
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    void anotherProgramsClipboard_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("text alone") << QStringLiteral("none");
+        QTest::newRow("no JSON") << QStringLiteral("button at 10, 10");
+        QTest::newRow("unknown kind")
+            << QStringLiteral("{\"kind\":\"browser\",\"left\":0,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
+        QTest::newRow("beyond 32 bits")
+            << QStringLiteral("{\"kind\":\"button\",\"left\":1e12,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
+        QTest::newRow("larger than a control") << QStringLiteral("huge");
+    }
+
+    // What another program put on the clipboard, that is no control of this
+    // editor: Paste stays off, and Ctrl+V and the menu's entry change nothing
+    // and say nothing.
+    void anotherProgramsClipboard()
+    {
+        QFETCH(QString, payload);
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
+        SecondEditor other;
+        QVERIFY2(other.start({QStringLiteral("--clipboard"), payload}), qPrintable(other.told.join(u'\n')));
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: 0")), busyMachineWaitMs);
+        QCoreApplication::processEvents();
+        QVERIFY(!desktop.main->mnuEditPaste()->isEnabled());
+        const DocumentState before = stateOf(doc);
+        const int steps = doc->history()->count();
+        const QString documentReadout = readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()});
+        bool handled = false;
+        const QStringList warnings = warningsOf([&] {
+            xserver::key("v", {"Control_L"});
+            // Escape after it, which shows the document's own bounds: once
+            // they show, the paste before it has been handled.
+            xserver::key("Escape");
+            handled = QTest::qWaitFor([&] { return desktop.main->lblLocation()->Caption() == documentReadout; }, busyMachineWaitMs);
+            desktop.main->mnuEditPaste()->trigger();
+            QCoreApplication::processEvents();
+        });
+        QVERIFY(handled);
+        QCOMPARE(warnings, QStringList());
+        QVERIFY2(stateOf(doc).sameContent(before), qPrintable(stateOf(doc).differenceFrom(before)));
+        QCOMPARE(doc->history()->count(), steps);
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
@@ -1338,5 +1647,6 @@ char *toString(const xserver::Cursor &c)
 }
 } // namespace QTest
 
-OXBEAM_TEST_MAIN_WITH_CHILD(DesktopTest, shownInThemeOption, shownInTheme)
+OXBEAM_TEST_MAIN_WITH_CHILDREN(DesktopTest, ChildProgram{shownInThemeOption, shownInTheme},
+                               ChildProgram{"--second-editor", secondEditor})
 #include "tst_desktop.moc"

@@ -188,6 +188,30 @@ QRect windowArea(quintptr window)
     return QRect(rootX, rootY, int(width), int(height));
 }
 
+bool hasInputFocus(quintptr window)
+{
+    Display *d = display();
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    // The focus may rest on a window inside it.
+    while (focused != None && focused != PointerRoot) {
+        if (focused == Window(window))
+            return true;
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, focused, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        focused = parent;
+    }
+    return false;
+}
+
 void restore(quintptr window)
 {
     Display *d = display();

@@ -40,6 +40,8 @@ Cursor cursor();
 
 // A top-level window's inner area in screen pixels, as the server places it.
 QRect windowArea(quintptr window);
+// Whether the server's keyboard focus is on a top-level window, or inside it.
+bool hasInputFocus(quintptr window);
 // Asks the window manager to take a window out of its maximised state, as
 // a pager or the window's own restore button does.
 void restore(quintptr window);

@@ -1,0 +1,450 @@
+// The Edit menu's clipboard commands and Duplicate: each one step, undone
+// and redone whole; the system clipboard in the editor's own type and as
+// text, refused when it holds anything but a control of this editor; the
+// entries on and off.
+
+#include "documentstate.h"
+#include "errorsink.h"
+#include "readout.h"
+#include "testsupport.h"
+
+#include "document/clipboard.h"
+#include "document/frmDesign.h"
+#include "document/members.h"
+#include "platform/controls/commandbutton.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picturebox.h"
+#include "platform/controls/textbox.h"
+#include "platform/painting/tiledimage.h"
+#include "shell/mfrmMain.h"
+#include "sizer/CControlSizer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QTest>
+#include <QUndoStack>
+
+using namespace platform;
+
+namespace {
+
+// A point of a control's body clear of the move handle over its middle.
+const QPoint onBody(6, 6);
+// One grid step of 8 pixels at 15 twips a pixel.
+constexpr float gridStep = 120;
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+void keys(const Editor &editor, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    input::key(editor.main(), key, modifiers);
+    settle();
+}
+
+void undo(const Editor &editor)
+{
+    keys(editor, Qt::Key_Z);
+}
+
+void redo(const Editor &editor)
+{
+    keys(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+Control *member(const Editor &editor, const char *pool, int index)
+{
+    return editor.document()->Member(QLatin1String(pool), index);
+}
+
+QString clickReadout(const Editor &editor)
+{
+    const Control *selected = editor.document()->selectedControl();
+    return selected ? readoutOf(selected) : QString();
+}
+
+TiledImage picture(QSize size)
+{
+    TiledImage image(size, qRgb(255, 255, 255));
+    image.draw(QRect(QPoint(), size), [](QPainter &p) { p.fillRect(2, 2, 5, 3, Qt::red); });
+    return image;
+}
+
+enum class Case {
+    CopyPasteHere,
+    CopyPasteAcross,
+    Cut,
+    PasteAfterCut,
+    Duplicate,
+    PasteTextBox,
+    PastePicture,
+    PasteWherePlaceTakenTwice,
+    PasteFromTheMenu,
+};
+
+// What the document holds before the row's step, and the bounds of the
+// control whose copy the step pastes.
+Bounds prepare(Editor &editor, Case c)
+{
+    frmDesign *doc = editor.document();
+    switch (c) {
+    case Case::CopyPasteHere:
+    case Case::PasteWherePlaceTakenTwice:
+    case Case::PasteFromTheMenu:
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        static_cast<CommandButton *>(member(editor, "Button", 0))->setCaption(QStringLiteral("Go"));
+        keys(editor, Qt::Key_C);
+        if (c == Case::PasteWherePlaceTakenTwice)
+            keys(editor, Qt::Key_V);
+        return boundsOf(member(editor, "Button", 0));
+    case Case::CopyPasteAcross: {
+        editor.clickToolboxItem(QStringLiteral("Label"));
+        static_cast<Label *>(member(editor, "Text", 0))->setCaption(QStringLiteral("Name"));
+        member(editor, "Text", 0)->Move(240, 360);
+        const Bounds copied = boundsOf(member(editor, "Text", 0));
+        keys(editor, Qt::Key_C);
+        keys(editor, Qt::Key_N);
+        if (editor.document() == doc)
+            qWarning("no new document");
+        return copied;
+    }
+    case Case::Cut:
+    case Case::PasteAfterCut:
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        static_cast<CommandButton *>(member(editor, "Button", 1))->setCaption(QStringLiteral("Stop"));
+        member(editor, "Button", 1)->Move(600, 480);
+        input::click(member(editor, "Button", 1), onBody);
+        if (c == Case::PasteAfterCut) {
+            const Bounds copied = boundsOf(member(editor, "Button", 1));
+            keys(editor, Qt::Key_X);
+            return copied;
+        }
+        return boundsOf(member(editor, "Button", 1));
+    case Case::Duplicate:
+    case Case::PasteTextBox:
+        editor.clickToolboxItem(QStringLiteral("TextBox"));
+        editor.clickToolboxItem(QStringLiteral("TextBox"));
+        static_cast<TextBox *>(member(editor, "TextBox", 1))->setText(QStringLiteral("abc"));
+        if (c == Case::PasteTextBox)
+            keys(editor, Qt::Key_C);
+        return boundsOf(member(editor, "TextBox", 1));
+    case Case::PastePicture:
+        editor.clickToolboxItem(QStringLiteral("Picture"));
+        static_cast<PictureBox *>(member(editor, "Pict", 0))->setPicture(picture(QSize(20, 10)));
+        keys(editor, Qt::Key_C);
+        return boundsOf(member(editor, "Pict", 0));
+    }
+    return {};
+}
+
+void take(Editor &editor, Case c)
+{
+    switch (c) {
+    case Case::Cut:
+        keys(editor, Qt::Key_X);
+        break;
+    case Case::Duplicate:
+        keys(editor, Qt::Key_D);
+        break;
+    case Case::PasteFromTheMenu:
+        editor.main()->mnuEditPaste()->trigger();
+        settle();
+        break;
+    default:
+        keys(editor, Qt::Key_V);
+        break;
+    }
+}
+
+// The clipboard's control, or none.
+std::optional<clipboard::ControlCopy> onClipboard()
+{
+    return clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject aButton()
+{
+    return {{"kind", "button"}, {"left", 240}, {"top", 360}, {"width", 1215}, {"height", 495}, {"text", "Go"}};
+}
+
+QJsonObject with(QJsonObject object, const char *key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        object.remove(QLatin1String(key));
+    else
+        object.insert(QLatin1String(key), value);
+    return object;
+}
+
+QString pngOf(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class EditMenuTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    void eachStepUndoneAndRedone_data()
+    {
+        QTest::addColumn<Case>("step");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("selected"); // after the step
+        QTest::addColumn<int>("steps");        // grid steps from the copied place
+        QTest::newRow("copy and paste in the document") << Case::CopyPasteHere << "Paste Button" << "Button(1)" << 1;
+        QTest::newRow("copy in one document, paste in another")
+            << Case::CopyPasteAcross << "Paste Label" << "Text(0)" << 0;
+        QTest::newRow("cut") << Case::Cut << "Cut Button" << "" << 0;
+        QTest::newRow("paste after a cut") << Case::PasteAfterCut << "Paste Button" << "Button(1)" << 0;
+        QTest::newRow("duplicate") << Case::Duplicate << "Duplicate Text Box" << "TextBox(2)" << 1;
+        QTest::newRow("paste a text box") << Case::PasteTextBox << "Paste Text Box" << "TextBox(2)" << 1;
+        QTest::newRow("paste a picture box") << Case::PastePicture << "Paste Picture" << "Pict(1)" << 1;
+        QTest::newRow("paste where two copies stand")
+            << Case::PasteWherePlaceTakenTwice << "Paste Button" << "Button(2)" << 2;
+        QTest::newRow("paste from the menu") << Case::PasteFromTheMenu << "Paste Button" << "Button(1)" << 1;
+    }
+
+    // Each is one step, named for it; Undo gives the document exactly as it
+    // was before it and Redo as it was after, twice over, and the top bar
+    // reads the selection as a click would.
+    void eachStepUndoneAndRedone()
+    {
+        QFETCH(Case, step);
+        QFETCH(QString, name);
+        QFETCH(QString, selected);
+        QFETCH(int, steps);
+        Editor editor;
+        const Bounds copied = prepare(editor, step);
+        frmDesign *doc = editor.document();
+        mfrmMain *main = editor.main();
+        const QString clipboardBefore = QGuiApplication::clipboard()->text();
+        const int count = doc->history()->count();
+        const DocumentState before = stateOf(doc);
+        take(editor, step);
+        const DocumentState after = stateOf(doc);
+        QVERIFY(!after.sameContent(before));
+        QCOMPARE(doc->history()->count(), count + 1);
+        QCOMPARE(main->mnuEditUndo()->text(), QStringLiteral("&Undo ") + name);
+        QCOMPARE(after.selection, selected);
+        QCOMPARE(readoutText(main), clickReadout(editor));
+        if (!selected.isEmpty()) {
+            // Where the copy stood, a grid step right and down for each
+            // copy there already, with the copy's size and content.
+            const Control *pasted = doc->selectedControl();
+            QCOMPARE(boundsOf(pasted),
+                     (Bounds{copied.left + float(steps) * gridStep, copied.top + float(steps) * gridStep, copied.width,
+                             copied.height}));
+            QVERIFY(pasted->isVisible());
+            const auto copy = onClipboard();
+            if (step == Case::Duplicate) {
+                // Duplicate leaves the clipboard as it was.
+                QVERIFY(!copy);
+                QCOMPARE(QGuiApplication::clipboard()->text(), clipboardBefore);
+                QCOMPARE(members::Members::contentOf(pasted).toString(), QStringLiteral("abc"));
+            } else {
+                QVERIFY(copy);
+                const QVariant content = members::Members::contentOf(pasted);
+                if (copy->content.canConvert<TiledImage>())
+                    QCOMPARE(content.value<TiledImage>().size(), copy->content.value<TiledImage>().size());
+                else
+                    QCOMPARE(content.toString(), copy->content.toString());
+                QVERIFY(!content.toString().isEmpty() || content.canConvert<TiledImage>());
+            }
+        } else {
+            // A cut leaves the control on the clipboard.
+            const auto copy = onClipboard();
+            QVERIFY(copy);
+            QCOMPARE(copy->content.toString(), QStringLiteral("Stop"));
+            QCOMPARE(copy->bounds, (ControlBounds{copied.left, copied.top, copied.width, copied.height}));
+        }
+
+        undo(editor);
+        QCOMPARE(stateOf(doc), before);
+        QCOMPARE(readoutText(main), clickReadout(editor));
+        QCOMPARE(main->mnuEditRedo()->text(), QStringLiteral("&Redo ") + name);
+        redo(editor);
+        QCOMPARE(stateOf(doc), after);
+        QCOMPARE(readoutText(main), clickReadout(editor));
+        undo(editor);
+        QCOMPARE(stateOf(doc), before);
+        redo(editor);
+        QCOMPARE(stateOf(doc), after);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // The content goes with the copy, a picture too, and the text for
+    // other programs is the kind and the bounds as the top bar reads them.
+    void clipboardHoldsTheControl()
+    {
+        Editor editor;
+        editor.clickToolboxItem(QStringLiteral("Picture"));
+        Control *pict = member(editor, "Pict", 0);
+        static_cast<PictureBox *>(pict)->setPicture(picture(QSize(20, 10)));
+        keys(editor, Qt::Key_C);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data->hasFormat(QLatin1String(clipboard::mimeType)));
+        QCOMPARE(data->text(), QStringLiteral("Picture ") + readoutOf(pict));
+        keys(editor, Qt::Key_V);
+        const auto *pasted = static_cast<PictureBox *>(member(editor, "Pict", 1));
+        QCOMPARE(pasted->Picture().size(), QSize(20, 10));
+        QCOMPARE(pasted->Picture().pixel(3, 3), qRgb(255, 0, 0));
+        QCOMPARE(pasted->Picture().pixel(10, 8), qRgb(255, 255, 255));
+    }
+
+    // A paste stays inside the document: from a place beyond its edge, and
+    // against its far corner, where no step is left to take.
+    void pasteKeptInside()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        Control *button = member(editor, "Button", 0);
+        button->Move(doc->ScaleWidth() - button->Width(), doc->ScaleHeight() - button->Height());
+        keys(editor, Qt::Key_C);
+        keys(editor, Qt::Key_V);
+        QCOMPARE(boundsOf(member(editor, "Button", 1)), boundsOf(button));
+
+        button->Move(doc->ScaleWidth() + 5000, -700);
+        editor.sizer()->AttachControl(button);
+        keys(editor, Qt::Key_C);
+        keys(editor, Qt::Key_V);
+        QCOMPARE(boundsOf(member(editor, "Button", 2)),
+                 (Bounds{doc->ScaleWidth() - button->Width(), 0, button->Width(), button->Height()}));
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    void hostileClipboard_data()
+    {
+        QTest::addColumn<QByteArray>("data"); // of the editor's type; none for text alone
+        QTest::newRow("text alone") << QByteArray();
+        QTest::newRow("no JSON") << QByteArray("\x01\x02 button");
+        QTest::newRow("a list") << QByteArray("[1, 2]");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("unknown kind") << json(with(aButton(), "kind", "browser"));
+        QTest::newRow("kind of another case") << json(with(aButton(), "kind", "Button"));
+        QTest::newRow("no width") << json(with(aButton(), "width", QJsonValue::Undefined));
+        QTest::newRow("width below zero") << json(with(aButton(), "width", -1));
+        QTest::newRow("left beyond 32 bits") << json(with(aButton(), "left", 4294967296.0));
+        QTest::newRow("top below 32 bits") << json(with(aButton(), "top", -4294967296.0));
+        QTest::newRow("height as text") << json(with(aButton(), "height", "495"));
+        QTest::newRow("caption not text") << json(with(aButton(), "text", 12));
+        QTest::newRow("caption too long") << json(with(aButton(), "text", QString(70000, QLatin1Char('x'))));
+        QTest::newRow("too large") << QByteArray(clipboard::maxBytes + 1, ' ');
+        const QJsonObject pict = with(with(aButton(), "kind", "picture"), "text", QJsonValue::Undefined);
+        QTest::newRow("picture not base64") << json(with(pict, "picture", "*** not a picture ***"));
+        QTest::newRow("picture no PNG") << json(with(pict, "picture", QString::fromLatin1(QByteArray("GIF89a").toBase64())));
+        QTest::newRow("picture too wide") << json(with(pict, "picture", pngOf(QSize(clipboard::maxPictureSide + 1, 1))));
+    }
+
+    // A clipboard with anything but a control of this editor pastes
+    // nothing and says nothing, and Paste stays off.
+    void hostileClipboard()
+    {
+        QFETCH(QByteArray, data);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
+        if (!data.isNull())
+            mime->setData(QLatin1String(clipboard::mimeType), data);
+        QGuiApplication::clipboard()->setMimeData(mime);
+        settle();
+        QVERIFY(!editor.main()->mnuEditPaste()->isEnabled());
+        const DocumentState before = stateOf(doc);
+        const int steps = doc->history()->count();
+        const QStringList warnings = warningsOf([&] {
+            keys(editor, Qt::Key_V);
+            editor.main()->mnuEditPaste()->trigger();
+            QMetaObject::invokeMethod(editor.main()->mnuEditPaste(), "triggered");
+            settle();
+        });
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(stateOf(doc), before);
+        QCOMPARE(doc->history()->count(), steps);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // Copy, Cut and Duplicate need a selected control, Paste a control on
+    // the clipboard, and every entry is off while a button is held.
+    void entriesOnAndOff()
+    {
+        Editor editor;
+        mfrmMain *main = editor.main();
+        const QList<QAction *> selectionEntries{main->mnuEditCut(), main->mnuEditCopy(), main->mnuEditDuplicate()};
+        input::click(editor.document(), QPoint(4, 4));
+        settle();
+        for (QAction *entry : selectionEntries)
+            QVERIFY2(!entry->isEnabled(), qPrintable(entry->text()));
+        QVERIFY(!main->mnuEditPaste()->isEnabled());
+
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        settle();
+        for (QAction *entry : selectionEntries)
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+        QVERIFY(!main->mnuEditPaste()->isEnabled());
+        keys(editor, Qt::Key_C);
+        QVERIFY(main->mnuEditPaste()->isEnabled());
+
+        // A press that may still become a drag, then the drag itself.
+        Control *button = member(editor, "Button", 0);
+        input::press(button, onBody);
+        settle();
+        const DocumentState pressed = stateOf(editor.document());
+        for (QAction *entry : main->mnuEdit()->actions())
+            QVERIFY2(!entry->isEnabled() || entry->isSeparator(), qPrintable(entry->text()));
+        input::move(button, onBody + QPoint(30, 20));
+        for (Qt::Key key : {Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_D, Qt::Key_Z, Qt::Key_Y})
+            keys(editor, key);
+        for (QAction *entry : main->mnuEdit()->actions())
+            entry->trigger();
+        settle();
+        QVERIFY(editor.sizer()->Dragging());
+        QCOMPARE(editor.document()->history()->count(), 1);
+        QCOMPARE(stateOf(editor.document()).members, pressed.members);
+        input::release(button, onBody + QPoint(30, 20));
+        settle();
+        QCOMPARE(editor.document()->history()->count(), 2);
+        for (QAction *entry : selectionEntries + QList<QAction *>{main->mnuEditUndo(), main->mnuEditPaste()})
+            QVERIFY2(entry->isEnabled(), qPrintable(entry->text()));
+
+        // Paste needs a document to paste into.
+        main->mnuFileClose()->trigger();
+        settle();
+        QVERIFY(!main->mnuEditPaste()->isEnabled());
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+};
+
+QTEST_MAIN(EditMenuTest)
+#include "tst_editmenu.moc"
