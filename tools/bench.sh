@@ -7,6 +7,10 @@
 # in-process drag again on the offscreen platform; then one drag under
 # callgrind. Every target sits in this table only.
 # Options: --quick (fewer runs).
+# Every program of the run, the X server too, keeps to the cores in
+# OXBEAM_BENCH_CORES (a list as taskset takes it), by default the last two
+# this script may use: two programs that take turns then share the same cores,
+# and the machine's other work moves their ratios less.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
@@ -21,6 +25,16 @@ dragMoves=40
 historyRounds=40
 [ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; }
 export OXBEAM_HISTORY_ROUNDS=$historyRounds
+
+# The cores this script may use, one a line.
+allowedCores() {
+    local part
+    for part in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
+        if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+    done
+}
+cores=${OXBEAM_BENCH_CORES:-$(allowedCores | tail -2 | paste -sd,)}
+taskset -cp "$cores" $$ >/dev/null
 
 out=$(mktemp -d)
 trap 'oxbeam_stop_xvfb; rm -rf "$out"' EXIT
@@ -56,7 +70,7 @@ QT_QPA_PLATFORM="offscreen:configfile=$out/screen.json" OXBEAM_BENCH_DISPLAY=off
 qt=$(build-bench/bench/oxbeam_bench --version 2>/dev/null || true)
 screenSize=$(sed -n 's/^SCREEN\t//p' "$out/rows.txt")
 echo
-echo "cores: $(nproc)   load average: $(uptime | sed "s/.*load average: //")   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "cores: $(nproc --all), the run pinned to $cores   load average: $(uptime | sed "s/.*load average: //")   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 {
     printf 'figure\tmedian\tmin\tmax\tunit\tsamples\ttarget\tverdict\tdisplay\tnote\n'
