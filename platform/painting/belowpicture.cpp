@@ -1,5 +1,6 @@
 #include "platform/painting/belowpicture.h"
 
+#include "platform/core/appowned.h"
 #include "platform/painting/paintbands.h"
 
 #include <QApplication>
@@ -16,9 +17,12 @@ namespace platform {
 
 namespace {
 
-// The one picture kept between holds: a picture is as large as its form,
-// so only the form whose cover held one last keeps it.
-BelowPicture *keeper = nullptr;
+// Which picture is kept between holds: a picture is as large as its form,
+// so of all the documents only the one whose cover held last keeps it.
+class PictureKeeper : public AppOwned<PictureKeeper> {
+public:
+    BelowPicture *kept = nullptr;
+};
 
 // Up to so many widgets below, two per control and nine handles, a release
 // shows all of them afresh.
@@ -69,8 +73,8 @@ BelowPicture::~BelowPicture()
 {
     // Gone before the members it writes to.
     delete m_watch;
-    if (keeper == this)
-        keeper = nullptr;
+    if (PictureKeeper *keeper = PictureKeeper::existing(); keeper && keeper->kept == this)
+        keeper->kept = nullptr;
 }
 
 void BelowPicture::drop()
@@ -195,9 +199,10 @@ void BelowPicture::hold()
 {
     if (m_hold != Hold::none)
         return;
-    if (keeper && keeper != this)
-        keeper->drop();
-    keeper = this;
+    PictureKeeper &keeper = PictureKeeper::instance();
+    if (keeper.kept && keeper.kept != this)
+        keeper.kept->drop();
+    keeper.kept = this;
     const qreal ratio = m_cover->devicePixelRatioF();
     const QSize pixels = (QSizeF(m_cover->size()) * ratio).toSize();
     cover(m_changed, focusBelow());
