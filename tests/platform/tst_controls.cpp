@@ -369,9 +369,9 @@ private slots:
 
     // A caption that changes shows on the screen as a label given it at
     // once shows it, and as the label's own painting draws it whole: nothing
-    // of the caption before stays, though a change repaints only the span of
-    // characters that changed (also where a glyph's ink reaches past its
-    // neighbour's, or the characters after the change move).
+    // of the caption before stays, whether the label draws plain characters
+    // itself (from glyphs drawn once, or blended where two glyphs' ink
+    // meets) or leaves other text to the full text layout.
     void labelShowsEveryNewCaption()
     {
         QWidget host;
@@ -415,8 +415,9 @@ private slots:
         }
     }
 
-    // A change of a few characters, repainted alone, leaves the window's
-    // pixels as a whole repaint of the window draws them: in a holder that clips the label, under a widget that stands
+    // A change of a few glyphs, copied into the window's pixels from the
+    // label's picture, leaves them as a whole repaint of the window draws
+    // them: in a holder that clips the label, under a widget that stands
     // over part of it, and after the label grew and shrank meanwhile.
     void labelChangesAsAWholeRepaint_data()
     {
@@ -460,8 +461,8 @@ private slots:
         }
     }
 
-    // A caption stands where the toolkit's own label puts the same text,
-    // and is as wide to within its kerning.
+    // Drawn glyph by glyph, a plain caption stands where the toolkit's own
+    // label puts the same text, and is as wide to within its kerning.
     void plainCaptionWhereTextGoes()
     {
         QWidget host;
