@@ -345,10 +345,12 @@ const std::map<std::string, std::string> causes = {
 
 // Which way the top bar's label draws its text, and why.
 const std::string labelWay =
-    "; the label paints its caption the plain Qt way, with QStaticText, and repaints the span of characters that "
-    "changed: against the glyph cells of its own that it drew before, the two builds taking turns over 27 rounds "
-    "(oxbeam_drive compare), its moves took 0.106 against 0.123 ms with 1 control and 0.153 against 0.183 ms with "
-    "1000 spread (medians of all moves), so the glyph cells, not 10 % faster, went";
+    "; the label draws plain captions from glyph cells of its own: against the plain Qt way without a new "
+    "layout of the widget, the two builds taking turns over 27 rounds with the programs pinned (oxbeam_drive "
+    "compare), QStaticText repainting the characters that changed took 1.20 times as long per round with 1 control "
+    "(0.361 against 0.318 ms, medians of all moves) and 1.13 with 1000 spread (0.333 against 0.302 ms), a "
+    "QTextLayout laid out once per change 1.11 and 1.16 (0.335 against 0.316, 0.324 against 0.292 ms): more than "
+    "the 10 % that keeps a way of its own";
 
 std::string causeOf(const std::string &row)
 {
