@@ -292,14 +292,7 @@ bool BelowPicture::copyComposed(const QPainter &painter, const QRegion &region)
     const QImage *store = composed();
     if (!store || painter.paintEngine() == nullptr || painter.paintEngine()->paintDevice() != store)
         return false;
-    const QPoint origin = m_cover->mapTo(m_cover->window(), QPoint(0, 0));
-    const qreal ratio = m_below.devicePixelRatio();
-    QPainter copy(&m_below);
-    copy.setCompositionMode(QPainter::CompositionMode_Source);
-    forEachBand(region, [&](const QRect &band) {
-        const QRectF source(QPointF(band.topLeft() + origin) * ratio, QSizeF(band.size()) * ratio);
-        copy.drawImage(QRectF(band), *store, source);
-    });
+    copyFrom(*store, region);
     m_stale -= region;
     m_paintedAlone -= region;
     return true;
@@ -314,15 +307,21 @@ void BelowPicture::copyPaintedAlone(const QRegion &leftOut)
     const QRegion region = (m_paintedAlone - leftOut) & m_cover->rect();
     m_paintedAlone = QRegion();
     const QImage *store = composed();
-    if (region.isEmpty() || !store)
-        return;
+    if (!region.isEmpty() && store)
+        copyFrom(*store, region);
+}
+
+// Copies `region` of the cover from the window's composed pixels into the
+// picture.
+void BelowPicture::copyFrom(const QImage &store, const QRegion &region)
+{
     const QPoint origin = m_cover->mapTo(m_cover->window(), QPoint(0, 0));
     const qreal ratio = m_below.devicePixelRatio();
     QPainter copy(&m_below);
     copy.setCompositionMode(QPainter::CompositionMode_Source);
     forEachBand(region, [&](const QRect &band) {
         const QRectF source(QPointF(band.topLeft() + origin) * ratio, QSizeF(band.size()) * ratio);
-        copy.drawImage(QRectF(band), *store, source);
+        copy.drawImage(QRectF(band), store, source);
     });
 }
 

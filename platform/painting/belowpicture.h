@@ -64,6 +64,7 @@ private:
     const QImage *composed() const;
     bool copyComposed(const QPainter &painter, const QRegion &region);
     void copyPaintedAlone(const QRegion &leftOut);
+    void copyFrom(const QImage &store, const QRegion &region);
     void noteBelow(QObject *watched, QEvent *event);
     QRegion focusBelow() const;
     QRegion fewBelow() const;

@@ -1,3 +1,4 @@
+#include "paintcounter.h"
 #include "screenpixels.h"
 
 #include "platform/painting/belowpicture.h"
@@ -6,37 +7,17 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <vector>
 
 using namespace platform;
 
 namespace {
-
-// Counts the paints of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(const std::vector<QPushButton *> &watched)
-    {
-        for (QWidget *w : watched)
-            w->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // A bare form of opaque push buttons spread over it, under an inverting
 // layer: Qt paints an opaque widget with nothing dirty above it alone,
 // without the layer over it.
 struct ButtonForm {
     QWidget form;
-    std::vector<QPushButton *> buttons;
+    QList<QPushButton *> buttons;
     InvertLayer *layer = nullptr;
 
     ButtonForm()
@@ -74,7 +55,7 @@ private slots:
         screenPixels::settle();
         QCOMPARE(f.layer->below().staleRects(), 0);
 
-        PaintCounter counter(f.buttons);
+        PaintCounter counter({f.buttons.begin(), f.buttons.end()});
         for (QPushButton *button : f.buttons)
             button->setText(button->text() + QStringLiteral(" again"));
         screenPixels::settle();
