@@ -7,6 +7,10 @@
 # in-process drag again on the offscreen platform; then one drag under
 # callgrind. Every target sits in this table only.
 # Options: --quick (fewer runs).
+# The programs under measurement keep to the cores in OXBEAM_BENCH_CORES (a
+# list as taskset takes it), by default the last two this script may use:
+# two programs that take turns then meet the same cores, and the machine's
+# other work moves their ratios less. The X server and the drivers stay free.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
@@ -21,6 +25,17 @@ dragMoves=40
 historyRounds=40
 [ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; }
 export OXBEAM_HISTORY_ROUNDS=$historyRounds
+
+# The cores this script may use, one a line.
+allowedCores() {
+    local part
+    for part in $(sed -n 's/^Cpus_allowed_list:[[:space:]]*//p' /proc/self/status | tr , ' '); do
+        if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+    done
+}
+cores=${OXBEAM_BENCH_CORES:-$(allowedCores | tail -2 | paste -sd,)}
+taskset -c "$cores" true || { echo "OXBEAM_BENCH_CORES=$cores: no such cores here" >&2; exit 1; }
+export OXBEAM_BENCH_CORES=$cores
 
 out=$(mktemp -d)
 trap 'oxbeam_stop_xvfb; rm -rf "$out"' EXIT
@@ -37,7 +52,7 @@ bash -c '
     # title bar shows, and a form out of view never paints its first frame.
     $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 40
     $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
-    $b/bench/oxbeam_bench
+    taskset -c "$OXBEAM_BENCH_CORES" $b/bench/oxbeam_bench
     cg="valgrind --tool=callgrind --collect-atstart=no"
     $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err
     $cg --callgrind-out-file='"$out"'/cg1000.out $b/bench/oxbeam_bench callgrind 1000 200 >/dev/null 2>>'"$out"'/cg.err
@@ -51,12 +66,12 @@ bash -c '
 # size: the editor's own cost without the display server's round trip.
 printf '{"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96}]}' >"$out/screen.json"
 QT_QPA_PLATFORM="offscreen:configfile=$out/screen.json" OXBEAM_BENCH_DISPLAY=offscreen \
-    build-bench/bench/oxbeam_bench drag bodydrag 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >>"$out/rows.txt"
+    taskset -c "$cores" build-bench/bench/oxbeam_bench drag bodydrag 2> >(grep -v -e XDG_RUNTIME_DIR -e propagateSizeHints >&2) >>"$out/rows.txt"
 
 qt=$(build-bench/bench/oxbeam_bench --version 2>/dev/null || true)
 screenSize=$(sed -n 's/^SCREEN\t//p' "$out/rows.txt")
 echo
-echo "cores: $(nproc)   load average: $(uptime | sed "s/.*load average: //")   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "cores: $(nproc --all), the programs measured pinned to $cores   load average: $(uptime | sed "s/.*load average: //")   screen: ${screenSize:-1920x1080} at 96 DPI (Xvfb)   Qt: $qt   $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 {
     printf 'figure\tmedian\tmin\tmax\tunit\tsamples\ttarget\tverdict\tdisplay\tnote\n'

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -17,8 +18,37 @@ extern char **environ;
 
 namespace bench {
 
+// The cores that the programs under measurement keep to, from
+// OXBEAM_BENCH_CORES (a list as taskset takes it, "12,13" or "10-13"), so
+// that two programs taking turns meet the same cores; none when it is unset.
+// The X server and the benchmark's own drivers are left free: on the same
+// cores they would wait on each other and take turns with the programs.
+inline std::optional<cpu_set_t> programCores()
+{
+    const char *list = std::getenv("OXBEAM_BENCH_CORES");
+    if (!list || !*list)
+        return std::nullopt;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    const std::string text = list;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(',', at), text.size());
+        const std::string part = text.substr(at, end - at);
+        const size_t dash = part.find('-');
+        const int first = std::atoi(part.c_str());
+        const int last = dash == std::string::npos ? first : std::atoi(part.c_str() + dash + 1);
+        for (int core = first; core <= last && core < CPU_SETSIZE; ++core)
+            CPU_SET(core, &cores);
+        at = end + 1;
+    }
+    return cores;
+}
+
 // A program started by a benchmark, its standard output read line by line
-// and its standard input held open: closing it asks the program to end.
+// and its standard input held open: closing it asks the program to end. It
+// keeps to the programs' cores, which it takes from this process as it
+// starts, this process keeping its own.
 class Process {
 public:
     explicit Process(const std::vector<std::string> &args, const std::vector<std::string> &extraEnv = {})
@@ -47,8 +77,17 @@ public:
         for (std::string &a : argStore)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        cpu_set_t own;
+        const std::optional<cpu_set_t> cores = programCores();
+        if (cores && (sched_getaffinity(0, sizeof own, &own) != 0 || sched_setaffinity(0, sizeof *cores, &*cores) != 0)) {
+            std::perror("sched_setaffinity");
+            std::exit(1);
+        }
         started = monotonicNs();
-        if (posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) {
+        const int spawned = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), envp.data());
+        if (cores)
+            sched_setaffinity(0, sizeof own, &own);
+        if (spawned != 0) {
             std::perror("posix_spawn");
             std::exit(1);
         }

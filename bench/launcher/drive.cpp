@@ -253,19 +253,19 @@ struct Comparison {
     std::vector<double> measuredMoves, baseMoves;
 };
 
-Comparison compareMoves(bench::XWatch &x, const std::string &benchProgram, const Scene &scene, Variant measured,
-                        Variant base, int rounds, int moves)
+Comparison compareMoves(bench::XWatch &x, const std::string &measuredProgram, const std::string &baseProgram,
+                        const Scene &scene, Variant measured, Variant base, int rounds, int moves)
 {
-    auto serve = [&](Variant v) {
-        std::vector<std::string> args{benchProgram, "serve-drag", str(scene.controls),
+    auto serve = [&](const std::string &program, Variant v) {
+        std::vector<std::string> args{program, "serve-drag", str(scene.controls),
                                       scene.spread ? "spread" : "stacked", v.grip};
         if (!v.readout)
             args.push_back("bare");
         return args;
     };
-    bench::Process first(serve(measured));
+    bench::Process first(serve(measuredProgram, measured));
     const Layout a = readLayout(first);
-    bench::Process second(serve(base));
+    bench::Process second(serve(baseProgram, base));
     const Layout b = readLayout(second);
     const std::array<Target, 2> targets = {Target{a.window, a.pressX, a.pressY}, Target{b.window, b.pressX, b.pressY}};
     for (const Target &t : targets)
@@ -345,10 +345,12 @@ const std::map<std::string, std::string> causes = {
 
 // Which way the top bar's label draws its text, and why.
 const std::string labelWay =
-    "; the label draws plain captions from glyph cells of its own: against the plain Qt way (an inner QLabel "
-    "painting the text), the same editor's moves took 0.75 times as long at the median, end to end over 27 rounds, "
-    "with 1 control (0.735 against 0.936 ms) and with 1000 spread (0.691 against 0.924 ms), more than the 10 % that "
-    "keeps a way of its own";
+    "; the label draws plain captions from glyph cells of its own: against the plain Qt way without a new "
+    "layout of the widget, the two builds taking turns over 27 rounds with the programs pinned (oxbeam_drive "
+    "compare), QStaticText repainting the characters that changed took 1.20 times as long per round with 1 control "
+    "(0.361 against 0.318 ms, medians of all moves) and 1.13 with 1000 spread (0.333 against 0.302 ms), a "
+    "QTextLayout laid out once per change 1.11 and 1.16 (0.335 against 0.316, 0.324 against 0.292 ms): more than "
+    "the 10 % that keeps a way of its own";
 
 std::string causeOf(const std::string &row)
 {
@@ -387,10 +389,36 @@ void printScene(const std::string &label, const Scene &scene, const Figures &f)
 
 } // namespace
 
+// Two builds of the editor take turns on the drag of pM with the top bar
+// following it, the figure the ratio of their move medians within each
+// round: for weighing a way of the editor's own against Qt's.
+//   oxbeam_drive compare ROUNDS MOVES BENCH BASE_BENCH [SCENE...]
+int compareBuilds(int argc, char *argv[])
+{
+    const int rounds = std::atoi(argv[2]);
+    const int moves = std::atoi(argv[3]);
+    bench::XWatch x;
+    const Variant moveHandle{"pM", true};
+    for (const Scene &scene : scenes) {
+        bool wanted = argc < 7;
+        for (int i = 6; i < argc; ++i)
+            wanted = wanted || std::strcmp(argv[i], scene.name) == 0;
+        if (!wanted)
+            continue;
+        printComparison(std::string("build/base build drag move, end to end, ") + scene.name,
+                        compareMoves(x, argv[4], argv[5], scene, moveHandle, moveHandle, rounds, moves), 1.0, "build",
+                        "base build", {});
+    }
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc >= 6 && std::strcmp(argv[1], "compare") == 0)
+        return compareBuilds(argc, argv);
     if (argc < 6)
-        die("usage: oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR [SCENE...]");
+        die("usage: oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR [SCENE...]\n"
+            "       oxbeam_drive compare ROUNDS MOVES BENCH BASE_BENCH [SCENE...]");
     const int rounds = std::atoi(argv[1]);
     const int moves = std::atoi(argv[2]);
     auto wanted = [&](const Scene &scene) {
@@ -412,10 +440,10 @@ int main(int argc, char *argv[])
         if (scene.controls == 5000 || !wanted(scene) || (scene.controls > 1 && !scene.spread))
             continue;
         printComparison(std::string("body/pM drag move, end to end, ") + scene.name,
-                        compareMoves(x, argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM",
+                        compareMoves(x, argv[3], argv[3], scene, body, moveHandle, comparisonRounds, moves), 1.0, "body", "pM",
                         bench::causes::sameHandlers);
         printComparison(std::string("live readout added cost, end to end, ") + scene.name,
-                        compareMoves(x, argv[3], scene, moveHandle, withoutReadout, comparisonRounds, moves), 1.1,
+                        compareMoves(x, argv[3], argv[3], scene, moveHandle, withoutReadout, comparisonRounds, moves), 1.1,
                         "with readout", "without", bench::causes::liveReadout, labelWay);
     }
     for (const Grip &grip : gripTable) {

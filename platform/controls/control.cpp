@@ -1,5 +1,6 @@
 #include "platform/controls/control.h"
 
+#include "platform/core/appowned.h"
 #include "platform/core/errors.h"
 #include "platform/display/lengths.h"
 #include "platform/display/scale.h"
@@ -137,12 +138,20 @@ void Control::setMousePointer(int pointer)
         setCursor(cursorFor(pointer));
 }
 
+namespace {
+// When each control was last brought to the front, counted over every
+// document, so that any two controls compare.
+class FrontSerials : public AppOwned<FrontSerials> {
+public:
+    quint64 last = 0;
+};
+} // namespace
+
 void Control::ZOrder(int position)
 {
-    static quint64 serial = 0;
     if (position == 0) {
         raise();
-        m_frontSerial = ++serial;
+        m_frontSerial = ++FrontSerials::instance().last;
     } else {
         lower();
         m_frontSerial = 0;

@@ -1,5 +1,7 @@
 #include "platform/core/errors.h"
 
+#include "platform/core/appowned.h"
+
 #include <QLoggingCategory>
 
 namespace platform {
@@ -7,10 +9,15 @@ namespace platform {
 namespace {
 Q_LOGGING_CATEGORY(unhandled, "oxbeam.unhandled")
 
+// Where the reports go besides the log, for every document alike.
+class Sink : public AppOwned<Sink> {
+public:
+    UnhandledErrorSink to;
+};
+
 UnhandledErrorSink &sink()
 {
-    static UnhandledErrorSink s;
-    return s;
+    return Sink::instance().to;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/core/settings.h"
 
+#include "platform/core/appowned.h"
 #include "platform/core/errors.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,6 @@ namespace platform {
 
 namespace {
 
-QString settingsFile;
-int sessionDepth = 0;
-
 // A store as one use or one session holds it. `readyForWrites` once its
 // file has been found to read cleanly, or set aside when it did not, so that
 // a write neither carries unreadable bytes along nor is mistaken for a
@@ -27,7 +25,8 @@ struct OpenStore {
     std::unique_ptr<QSettings> settings;
     bool readyForWrites = false;
 };
-std::map<QString, OpenStore> openStores;
+
+const QString &storesFile();
 
 // The home directory that the per-user store lives under. Without one the
 // toolkit would take the filesystem root, where no user's settings belong.
@@ -45,8 +44,8 @@ void requireHome()
 // The file of an application's store.
 QString storeFile(const QString &application)
 {
-    if (!settingsFile.isEmpty())
-        return settingsFile;
+    if (const QString &file = storesFile(); !file.isEmpty())
+        return file;
     requireHome();
     // A file named after the application in the organisation's folder; a
     // program that names no organisation keeps one file of its own.
@@ -69,7 +68,21 @@ struct Seen {
     QDateTime changed;
     friend bool operator==(const Seen &, const Seen &) = default;
 };
-std::map<QString, Seen> readingCleanly;
+
+// The settings store as every document meets it: the file in use, the
+// sessions open and their stores, the files last seen reading cleanly.
+class Stores : public AppOwned<Stores> {
+public:
+    QString file;
+    int sessionDepth = 0;
+    std::map<QString, OpenStore> open;
+    std::map<QString, Seen> readingCleanly;
+};
+
+const QString &storesFile()
+{
+    return Stores::instance().file;
+}
 
 Seen seen(const QString &path)
 {
@@ -91,8 +104,9 @@ bool readsCleanly(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    const auto known = readingCleanly.find(path);
-    if (known != readingCleanly.end() && known->second == seen(path))
+    const std::map<QString, Seen> &clean = Stores::instance().readingCleanly;
+    const auto known = clean.find(path);
+    if (known != clean.end() && known->second == seen(path))
         return true;
     const Seen before = seen(path);
     const QTemporaryDir folder;
@@ -109,7 +123,7 @@ bool readsCleanly(const QString &path)
     }
     if (status == QSettings::FormatError)
         return false;
-    readingCleanly[path] = before;
+    Stores::instance().readingCleanly[path] = before;
     return true;
 }
 
@@ -148,7 +162,7 @@ void checkWritten(const OpenStore &store)
     if (store.settings->status() == QSettings::AccessError)
         fail(QStringLiteral("the settings store at %1 refused the write").arg(path));
     if (store.readyForWrites)
-        readingCleanly[path] = seen(path);
+        Stores::instance().readingCleanly[path] = seen(path);
 }
 
 // The store of an application: the session's, or one opened for this use.
@@ -156,14 +170,15 @@ template <typename Use>
 auto withStore(const QString &application, bool writing, Use &&use)
 {
     OpenStore single;
-    OpenStore &store = sessionDepth > 0 ? openStores[application] : single;
+    Stores &stores = Stores::instance();
+    OpenStore &store = stores.sessionDepth > 0 ? stores.open[application] : single;
     if (!store.settings)
         store.settings = openSettings(application);
     if (writing)
         prepareForWrites(store, application);
     if constexpr (std::is_void_v<decltype(use(*store.settings))>) {
         use(*store.settings);
-        if (writing && sessionDepth == 0) {
+        if (writing && stores.sessionDepth == 0) {
             store.settings->sync();
             checkWritten(store);
         }
@@ -203,23 +218,24 @@ QString GetSetting(const QString &application, const QString &section, const QSt
 
 SettingsSession::SettingsSession()
 {
-    ++sessionDepth;
+    ++Stores::instance().sessionDepth;
 }
 
 SettingsSession::~SettingsSession()
 {
-    if (--sessionDepth == 0) {
-        for (auto &[application, store] : openStores) {
+    Stores &stores = Stores::instance();
+    if (--stores.sessionDepth == 0) {
+        for (auto &[application, store] : stores.open) {
             if (store.settings)
                 store.settings->sync();
         }
-        openStores.clear();
+        stores.open.clear();
     }
 }
 
 void SettingsSession::commit()
 {
-    for (auto &[application, store] : openStores) {
+    for (auto &[application, store] : Stores::instance().open) {
         if (store.settings) {
             store.settings->sync();
             checkWritten(store);
@@ -229,8 +245,9 @@ void SettingsSession::commit()
 
 void setSettingsFile(const QString &path)
 {
-    settingsFile = path;
-    openStores.clear();
+    Stores &stores = Stores::instance();
+    stores.file = path;
+    stores.open.clear();
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/display/screen.h"
 
+#include "platform/core/appowned.h"
 #include "platform/input/pointers.h"
 
 #include <QCursor>
@@ -15,7 +16,11 @@ constexpr float twipsPerInch = 1440.0f;
 // What lengths are laid out and drawn against while the application has no
 // screen, as before its first or after its last.
 constexpr QSize screenlessPixels(1920, 1080);
-int pointer = pointers::standard;
+// The screen's pointer, which every document's windows show over their own.
+class ScreenPointer : public AppOwned<ScreenPointer> {
+public:
+    int shape = pointers::standard;
+};
 
 QScreen *primary()
 {
@@ -55,11 +60,12 @@ QSize pixelSize()
 
 int MousePointer()
 {
-    return pointer;
+    return ScreenPointer::instance().shape;
 }
 
 void setMousePointer(int value)
 {
+    int &pointer = ScreenPointer::instance().shape;
     if (value == pointer)
         return;
     if (pointer != pointers::standard)

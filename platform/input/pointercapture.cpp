@@ -1,5 +1,7 @@
 #include "platform/input/pointercapture.h"
 
+#include "platform/core/appowned.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -10,7 +12,9 @@ namespace platform::PointerCapture {
 
 namespace {
 
-class Capture : public QObject {
+// The one gesture that holds the pointer, whichever document it runs on:
+// the window system has one pointer.
+class Capture : public AppOwned<Capture> {
 public:
     PointerTarget *target = nullptr;
     QPointer<QWidget> widget;
@@ -34,8 +38,7 @@ private:
 
 Capture &capture()
 {
-    static Capture c;
-    return c;
+    return Capture::instance();
 }
 
 // The widget system keeps its own record of the pressed widget, which decides

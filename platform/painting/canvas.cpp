@@ -1,5 +1,6 @@
 #include "platform/painting/canvas.h"
 
+#include "platform/core/appowned.h"
 #include "platform/core/errors.h"
 #include "platform/display/scale.h"
 #include "platform/display/screen.h"
@@ -13,15 +14,15 @@ namespace platform {
 
 namespace {
 
-QSet<quintptr> &liveCanvases()
-{
-    static QSet<quintptr> canvases;
-    return canvases;
-}
-
-// The handle last found live: a grid's dots all go through one handle, and
-// the set's lookup would otherwise cost about as much as setting the pixel.
-quintptr lastLiveHandle = 0;
+// The canvases alive, by handle, so that the pixel call refuses a handle
+// of one that is gone: every document's canvases are in the one table.
+class LiveCanvases : public AppOwned<LiveCanvases> {
+public:
+    QSet<quintptr> handles;
+    // The handle last found live: a grid's dots all go through one handle, and
+    // the set's lookup would otherwise cost about as much as setting the pixel.
+    quintptr last = 0;
+};
 
 QPainter::CompositionMode compositionFor(int drawMode)
 {
@@ -33,14 +34,16 @@ QPainter::CompositionMode compositionFor(int drawMode)
 Canvas::Canvas(QWidget *host)
     : m_host(host)
 {
-    liveCanvases().insert(reinterpret_cast<quintptr>(this));
+    LiveCanvases::instance().handles.insert(reinterpret_cast<quintptr>(this));
 }
 
 Canvas::~Canvas()
 {
-    liveCanvases().remove(reinterpret_cast<quintptr>(this));
-    if (lastLiveHandle == reinterpret_cast<quintptr>(this))
-        lastLiveHandle = 0;
+    if (LiveCanvases *live = LiveCanvases::existing()) {
+        live->handles.remove(reinterpret_cast<quintptr>(this));
+        if (live->last == reinterpret_cast<quintptr>(this))
+            live->last = 0;
+    }
 }
 
 void Canvas::setScaleMode(int mode)
@@ -132,11 +135,12 @@ quintptr Canvas::hDC() const
 
 Canvas *Canvas::fromHandle(quintptr handle)
 {
-    if (handle != 0 && handle == lastLiveHandle)
+    LiveCanvases &live = LiveCanvases::instance();
+    if (handle != 0 && handle == live.last)
         return reinterpret_cast<Canvas *>(handle);
-    if (!liveCanvases().contains(handle))
+    if (!live.handles.contains(handle))
         return nullptr;
-    lastLiveHandle = handle;
+    live.last = handle;
     return reinterpret_cast<Canvas *>(handle);
 }
 

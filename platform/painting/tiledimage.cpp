@@ -26,12 +26,12 @@ constexpr size_t maxSettledLists = 16;
 // row of dots would copy again.
 constexpr int maxDirtyTiles = 128;
 
-QHash<size_t, QList<QImage>> &canonicalTiles()
-{
-    static QHash<size_t, QList<QImage>> tiles;
-    return tiles;
-}
-int canonicalCount = 0;
+// Tile lists kept shared, at most.
+constexpr size_t maxSharedLists = 16;
+
+} // namespace
+
+namespace {
 
 // A quick fold of the tile's words: a screen of tiles is looked up at every
 // compaction, and equal keys are confirmed byte by byte anyway.
@@ -60,26 +60,22 @@ QImage shared(const QImage &tile)
     const auto bits = tile.constBits();
     const size_t bytes = static_cast<size_t>(tile.sizeInBytes());
     const size_t key = contentKey(bits, bytes);
-    QList<QImage> &bucket = canonicalTiles()[key];
+    TiledImage::Shared &share = TiledImage::Shared::instance();
+    QList<QImage> &bucket = share.canonicalTiles[key];
     for (const QImage &candidate : bucket) {
         if (candidate.size() == tile.size() && std::memcmp(candidate.constBits(), bits, bytes) == 0)
             return candidate;
     }
-    if (canonicalCount < maxCanonicalTiles) {
+    if (share.canonicalCount < maxCanonicalTiles) {
         bucket.append(tile);
-        ++canonicalCount;
+        ++share.canonicalCount;
     }
     return tile;
 }
 
-// Tile lists that compacted images hold, shared by every image in the program
-// whose tiles are the very same buffers: each document's grid is one list of
-// a screen's tiles, which the documents share rather than holding one each.
-constexpr size_t maxSharedLists = 16;
-
 QList<QImage> sharedList(const QList<QImage> &tiles)
 {
-    static std::vector<QList<QImage>> lists;
+    std::vector<QList<QImage>> &lists = TiledImage::Shared::instance().lists;
     // A list only this cache still holds is no longer shared by anyone.
     lists.erase(std::remove_if(lists.begin(), lists.end(), [](const QList<QImage> &list) { return list.isDetached(); }),
                 lists.end());
@@ -150,15 +146,7 @@ QImage TiledImage::settle(const PendingTile &pending) const
 
 QImage TiledImage::settledShared(const PendingTile &pending) const
 {
-    struct Settled {
-        QImage base;
-        QRgb background;
-        std::vector<Write> writes;
-        QImage tile;
-    };
-    // Kept for every image in the program: a document's grid gives its tiles
-    // the same few lists, and drawing it again over them gives them again.
-    static std::vector<Settled> settled;
+    std::vector<Settled> &settled = Shared::instance().settled;
     const QRgb background = pending.base.isNull() ? m_background : 0;
     for (const Settled &known : settled) {
         if (known.base.constBits() == pending.base.constBits() && known.background == background

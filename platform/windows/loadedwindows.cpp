@@ -1,15 +1,22 @@
 #include "platform/windows/loadedwindows.h"
 
+#include "platform/core/appowned.h"
+
 #include <QPointer>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
+// The program's loaded windows, of every document, in the order they loaded.
+class LoadedWindows : public AppOwned<LoadedWindows> {
+public:
+    QList<QPointer<QWidget>> windows;
+};
+
 QList<QPointer<QWidget>> &loadedWindows()
 {
-    static QList<QPointer<QWidget>> windows;
-    return windows;
+    return LoadedWindows::instance().windows;
 }
 } // namespace
 
@@ -31,8 +38,10 @@ void registerLoaded(QWidget *window)
 
 void unregisterLoaded(QWidget *window)
 {
-    loadedWindows().removeAll(window);
-    loadedWindows().removeAll(QPointer<QWidget>());
+    if (LoadedWindows *loaded = LoadedWindows::existing()) {
+        loaded->windows.removeAll(window);
+        loaded->windows.removeAll(QPointer<QWidget>());
+    }
 }
 
 } // namespace platform

@@ -159,18 +159,15 @@ QMdiSubWindow *MdiFrame::host(Form *form)
     // The window menu's entries stay, but none of them answers a key: a form
     // closes through its close box or the program's own commands only.
     if (QMenu *menu = window->systemMenu()) {
-        // Each window's menu gets its own copies of the style's icons; they
-        // are the same pictures for every window, so all take the first's.
-        static QList<QIcon> icons;
         const QList<QAction *> actions = menu->actions();
-        if (icons.isEmpty()) {
+        if (m_windowMenuIcons.isEmpty()) {
             for (QAction *action : actions)
-                icons.append(action->icon());
+                m_windowMenuIcons.append(action->icon());
         }
         for (qsizetype i = 0; i < actions.size(); ++i) {
             actions[i]->setShortcuts({});
-            if (i < icons.size())
-                actions[i]->setIcon(icons[i]);
+            if (i < m_windowMenuIcons.size())
+                actions[i]->setIcon(m_windowMenuIcons[i]);
         }
         menu->installEventFilter(this);
     }

@@ -2,6 +2,8 @@
 
 #include "platform/windows/form.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QRectF>
 #include <optional>
@@ -74,6 +76,9 @@ private:
     QWidget *nextTabStop(QWidget *from, bool forward) const;
 
     QMdiArea *m_area;
+    // Each window's menu gets its own copies of the style's icons; they are
+    // the same pictures for every window, so all take the first's.
+    QList<QIcon> m_windowMenuIcons;
     QString m_tag;
     bool m_loaded = false;
     QRectF m_normalTwips;

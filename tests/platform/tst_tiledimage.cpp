@@ -37,6 +37,35 @@ private slots:
         }
     }
 
+    // Images drawn alike share their tiles through the application's one
+    // share of them, which holds them too; dropped, it holds none, and the
+    // share made anew knows none of the tiles before it.
+    void imagesShareTilesThroughTheApplication()
+    {
+        auto drawn = [] {
+            TiledImage image(QSize(64, 64), qRgb(236, 233, 216));
+            for (int y = 0; y < 64; y += 8) {
+                for (int x = 0; x < 64; x += 8)
+                    image.setPixel(x, y, 0);
+            }
+            image.compact();
+            return image;
+        };
+        const TiledImage first = drawn();
+        QCOMPARE(first.ownBytes(), 0);
+        QCOMPARE(TiledImage::Shared::existing()->parent(), QCoreApplication::instance());
+
+        delete TiledImage::Shared::existing();
+        QVERIFY(!TiledImage::Shared::existing());
+        const qsizetype alone = first.ownBytes();
+        QCOMPARE(alone, qsizetype(64 * 64 * 4));
+        const TiledImage again = drawn();
+        QVERIFY(TiledImage::Shared::existing());
+        QCOMPARE(first.ownBytes(), alone);
+        QCOMPARE(again.ownBytes(), 0);
+        QCOMPARE(again.pixel(8, 8), first.pixel(8, 8));
+    }
+
     // Tiles that differ in one pixel stay apart when the rest is shared.
     void distinctTilesStayDistinct()
     {

@@ -1,6 +1,6 @@
-#include "testsupport.h"
+#include "input.h"
+#include "sizerform.h"
 
-#include "document/frmDesign.h"
 #include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 
@@ -70,27 +70,27 @@ private slots:
         QFETCH(float, handleLeft);
         QFETCH(float, handleTop);
 
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
+        SizerForm form;
+        QVERIFY(form.active);
+        Control *pict = form.pict;
         pict->Move(left, top, width, height);
         input::click(pict, QPoint(1, 1));
 
-        CControlSizer *sizer = editor.sizer();
+        CControlSizer *sizer = &form.sizer;
         QCOMPARE(sizer->AttachedControl(), pict);
         PictureBox *h = sizer->handle(handles::Id(handle));
         QCOMPARE(h->Left(), handleLeft);
         QCOMPARE(h->Top(), handleTop);
         QVERIFY(h->isVisible());
-        QCOMPARE(editor.unhandledErrors(), QStringList());
+        QCOMPARE(form.unhandledErrors(), QStringList());
     }
 
     void allNineShownAndSizesKept()
     {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        CControlSizer *sizer = editor.sizer();
+        SizerForm form;
+        QVERIFY(form.active);
+        Control *pict = form.pict;
+        CControlSizer *sizer = &form.sizer;
         for (int id = 0; id < handles::Count; ++id)
             QVERIFY(!sizer->handle(handles::Id(id))->isVisible());
 
@@ -108,15 +108,15 @@ private slots:
     // the handles back to the same places.
     void reselectAfterEmptyPress()
     {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        CControlSizer *sizer = editor.sizer();
+        SizerForm form;
+        QVERIFY(form.active);
+        Control *pict = form.pict;
+        CControlSizer *sizer = &form.sizer;
         input::click(pict, QPoint(1, 1));
         const PictureBox *pBR = sizer->handle(handles::pBR);
         const QPointF before(pBR->Left(), pBR->Top());
 
-        input::click(doc, QPoint(400, 250));
+        input::click(&form, QPoint(400, 250));
         QVERIFY(!pBR->isVisible());
         QCOMPARE(sizer->AttachedControl(), pict);
 
@@ -130,10 +130,11 @@ private slots:
     // the even single 16777260 when it is handed to the handle.
     void sumsInSinglePrecision()
     {
-        Editor editor;
-        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        SizerForm form;
+        QVERIFY(form.active);
+        Control *pict = form.pict;
         pict->Move(16777216.f, 0.f, 1.f, 495.f);
-        CControlSizer *sizer = editor.sizer();
+        CControlSizer *sizer = &form.sizer;
         sizer->AttachControl(pict);
         QCOMPARE(sizer->handle(handles::pR)->Left(), 16777260.f);
         QCOMPARE(sizer->handle(handles::pT)->Left(), 16777157.f);
@@ -141,10 +142,10 @@ private slots:
 
     void noControlHidesHandles()
     {
-        Editor editor;
-        frmDesign *doc = editor.document();
-        Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        CControlSizer *sizer = editor.sizer();
+        SizerForm form;
+        QVERIFY(form.active);
+        Control *pict = form.pict;
+        CControlSizer *sizer = &form.sizer;
         input::click(pict, QPoint(1, 1));
         QVERIFY(sizer->handlesShown());
 
@@ -153,14 +154,15 @@ private slots:
         for (int id = 0; id < handles::Count; ++id)
             QVERIFY2(!sizer->handle(handles::Id(id))->isVisible(), handles::table[size_t(id)].name);
         QVERIFY(!sizer->Dragging());
-        QCOMPARE(editor.unhandledErrors(), QStringList());
+        QCOMPARE(form.unhandledErrors(), QStringList());
     }
 
     // A sizer that was never bound only records the control.
     void unboundSizerRecordsControl()
     {
-        Editor editor;
-        Control *pict = editor.document()->Member(QStringLiteral("Pict"), 0);
+        SizerForm form;
+        QVERIFY(form.active);
+        Control *pict = form.pict;
         CControlSizer sizer;
         sizer.AttachControl(pict);
         QCOMPARE(sizer.AttachedControl(), pict);

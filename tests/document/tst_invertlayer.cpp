@@ -1,3 +1,4 @@
+#include "paintcounter.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
@@ -11,26 +12,6 @@
 using namespace platform;
 
 namespace {
-
-// Counts the paints of a control and of the widgets inside it.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget *control)
-    {
-        control->installEventFilter(this);
-        for (QWidget *inner : control->findChildren<QWidget *>())
-            inner->installEventFilter(this);
-    }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The outline's pixels in screen coordinates.
 QRegion onScreen(const frmDesign *doc)
@@ -108,7 +89,7 @@ private slots:
         // Whatever the outline does, the document is the picture at the
         // press with the pixels that the outline left or newly took
         // inverted. (The top bar follows the outline's bounds.)
-        PaintCounter counter(below);
+        PaintCounter counter(PaintCounter::withInner(below));
         const QRect docArea(doc->mapToGlobal(QPoint(0, 0)), doc->size());
         for (const QPoint by : {QPoint(40, 24), QPoint(-16, 8), QPoint(0, 0)}) {
             input::move(pBR, press + by);
