@@ -353,6 +353,18 @@ void BelowPicture::resized()
     }
 }
 
+// A held picture is taken anew with the cover letting what lies below show
+// until it is, as at a press.
+void BelowPicture::restyled()
+{
+    drop();
+    if (m_hold == Hold::none)
+        return;
+    m_hold = Hold::none;
+    m_cover->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    hold();
+}
+
 void BelowPicture::paint(QPainter &painter, const QRegion &region)
 {
     if (m_hold != Hold::holding) {

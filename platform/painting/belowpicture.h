@@ -45,6 +45,9 @@ public:
     void release();
     // The cover's size changed: a picture of the old size is of no use.
     void resized();
+    // The look of all below changed (a new palette or style): the kept
+    // picture is of no more use, and one that is held is taken anew.
+    void restyled();
     // The cover changed these pixels itself.
     void requested(const QRegion &region) { m_requested += region; }
     // Paints what lies below within `region` with the cover's painter,

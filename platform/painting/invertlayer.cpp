@@ -82,20 +82,12 @@ void InvertLayer::resizeEvent(QResizeEvent *)
 }
 
 // A new palette or style (the desktop's theme changed) changes the look of
-// all that lies below, and the kept picture is of no more use; one that a
-// drag holds is taken anew, with the layer letting what lies below show
-// until it is.
+// all that lies below.
 void InvertLayer::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::PaletteChange && event->type() != QEvent::StyleChange)
-        return;
-    dropPicture();
-    if (m_hold == Hold::none)
-        return;
-    m_hold = Hold::none;
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-    holdBelow();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        m_below->restyled();
 }
 
 void InvertLayer::paintEvent(QPaintEvent *event)
