@@ -263,28 +263,24 @@ def main(program, seat_program):
     check = failures.check
     launcher = start_accessibility_bus()
     seat = Seat(seat_program)
-    errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "editor.stderr"), "w+")
-    try:
-        ed = Editor(program, "wayland", stderr=errors)
-        print("-- sway, headless: the editor as a native Wayland client")
+    def editor_run(name, env, what, steps):
+        """The editor started anew, worked by `steps`, and its standard
+        error read back once it has run."""
+        errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], name + ".stderr"), "w+")
+        ed = Editor(program, "wayland", env=env, stderr=errors)
+        print(what)
         try:
-            run(ed, seat, check)
+            steps(ed, seat, check)
             errors.seek(0)
             told = errors.read().strip()
             check(not told, "nothing on the editor's standard error%s" % (":\n" + told if told else ""))
         finally:
             ed.close()
-        errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "editor-dark.stderr"), "w+")
-        ed = Editor(program, "wayland", env={"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
-                    stderr=errors)
-        print("-- the editor again, in the GTK platform theme's dark mode")
-        try:
-            run_dark(ed, seat, check)
-            errors.seek(0)
-            told = errors.read().strip()
-            check(not told, "nothing on its standard error%s" % (":\n" + told if told else ""))
-        finally:
-            ed.close()
+
+    try:
+        editor_run("editor", None, "-- sway, headless: the editor as a native Wayland client", run)
+        editor_run("editor-dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
+                   "-- the editor again, in the GTK platform theme's dark mode", run_dark)
     finally:
         seat.close()
         launcher.terminate()

@@ -87,6 +87,18 @@ struct Desktop {
         QCoreApplication::processEvents();
     }
 
+    // Makes the main window active by a click on the surface of `doc`, as a
+    // user would, and waits out the double-click time, so that the test's
+    // next click is a click of its own.
+    bool activatedByAClick(frmDesign *doc)
+    {
+        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        if (!QTest::qWaitFor([&] { return main->isActiveWindow(); }, busyMachineWaitMs))
+            return false;
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        return true;
+    }
+
     frmDesign *document() const { return qobject_cast<frmDesign *>(main->ActiveForm()); }
     QList<frmDesign *> documents() const
     {
@@ -437,9 +449,13 @@ int secondEditor(int argc, char **argv)
     main.showNormal();
     main.setGeometry(1100, 140, 780, 620);
     auto *doc = qobject_cast<frmDesign *>(main.ActiveForm());
-    if (!doc || !QTest::qWaitFor(
-                     [&] { return !main.isMaximized() && main.geometry().left() >= 1100 && doc->isVisible(); },
-                     busyMachineWaitMs))
+    // A window manager places and frames the window after it shows: its
+    // picture box is told once the server shows the window where Qt has it.
+    const auto settled = [&] {
+        return !main.isMaximized() && main.geometry().left() >= 1100 && doc->isVisible()
+            && xserver::windowArea(main.winId()) == QRect(main.mapToGlobal(QPoint(0, 0)), main.size());
+    };
+    if (!doc || !QTest::qWaitFor(settled, busyMachineWaitMs))
         return 1;
     QTextStream out(stdout);
     auto tellActive = [&](QWindow *window) {
@@ -1056,9 +1072,7 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(desktop.activatedByAClick(doc));
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
@@ -1306,9 +1320,7 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(desktop.activatedByAClick(doc));
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         Control *second = placedFromTheToolbox(desktop, QStringLiteral("Button"));
@@ -1401,9 +1413,7 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(desktop.activatedByAClick(doc));
         QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
         Control *copied = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(copied);
@@ -1470,9 +1480,7 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(desktop.activatedByAClick(doc));
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         static_cast<CommandButton *>(button)->setCaption(QStringLiteral("Go"));
@@ -1533,9 +1541,7 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
-        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        QVERIFY(desktop.activatedByAClick(doc));
         QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
         SecondEditor other;
         QVERIFY2(other.start({QStringLiteral("--clipboard"), payload}), qPrintable(other.told.join(u'\n')));
