@@ -52,7 +52,11 @@ oxbeam_xvfb() {
   shift 2 || shift $#
   mkdir -p "$scratch"
   : >"$scratch/display"
-  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp "$@" 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  # The keys that the tests type are taps: a busy machine can hold the
+  # server back between a key's press and its release for longer than the
+  # autorepeat delay, and the key would come twice.
+  Xvfb -displayfd 3 -screen 0 "$screen" -dpi 96 -nolisten tcp -ardelay 60000 -arinterval 60000 "$@" \
+    3>"$scratch/display" 2>"$scratch/xvfb.log" &
   OXBEAM_XVFB=$!
   local tries
   for tries in $(seq 200); do
