@@ -125,6 +125,7 @@ void frmDesign::Form_Load()
     m_sizer->AttachForm(this);
     connect(m_sizer.get(), &CControlSizer::boundsChanged, this,
             guarded(handlerName("BoundsChanged"), [this] { followDrag(); }));
+    connect(m_sizer.get(), &CControlSizer::selectionChanged, this, &frmDesign::selectionChanged);
     connect(m_sizer.get(), &CControlSizer::boundsApplied, this,
             guarded(handlerName("BoundsApplied"),
                     [this](Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture) {

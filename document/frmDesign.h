@@ -91,6 +91,11 @@ signals:
     // The keyboard asks for that menu for the selected control `at`; it
     // opens over the control. Connected directly, as above.
     void keyboardMenuWanted(platform::Control *at);
+    // The selection may be another (`selectedControl()`): a press, a key, a
+    // placement, a step undone or redone, a deletion, a drag begun or ended,
+    // or a program's call of the sizer. A control's pool membership, which
+    // the selection's commands read too, is fixed before it can be selected.
+    void selectionChanged();
 
 protected:
     bool enterFocus(bool first) override;

@@ -24,7 +24,6 @@
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <functional>
 
 using namespace platform;
 
@@ -89,12 +88,12 @@ mfrmMain::mfrmMain()
                     [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
 }
 
-// The workspace outlives this part of the window while it is torn down, and
-// the events of the teardown find no Edit menu to follow.
+// The workspace and its documents outlive this part of the window while it
+// is torn down, and what their teardown tells finds no Edit menu to follow.
 mfrmMain::~mfrmMain()
 {
     disconnect(mdiArea(), nullptr, this, nullptr);
-    delete m_editWatch;
+    delete m_editFollower;
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
 }
 
@@ -115,6 +114,8 @@ frmDesign *mfrmMain::openDocument()
         if (ActiveForm() == doc)
             m_lblLocation->setCaption(text);
     });
+    connect(doc, &frmDesign::selectionChanged, m_editFollower,
+            guarded(QStringLiteral("mnuEdit_FollowSelection"), [this] { followEditState(); }));
     connect(doc, &frmDesign::contextMenuWanted, this,
             guarded(QStringLiteral("mnuControl_Popup"), [this, doc] { doc->PopupMenu(m_mnuControl); }));
     connect(doc, &frmDesign::keyboardMenuWanted, this,
@@ -166,60 +167,6 @@ void mfrmMain::buildMenus()
     addAction(m_mnuControlDelete);
 }
 
-namespace {
-
-// Looks at every event of the application before it is delivered, and once
-// a press or a release has been delivered: a button held on a document
-// shows in no event of its own, and the Edit menu's entries are to be off
-// before any key, menu or screen reader can reach them during the gesture.
-class EditStateWatch : public QObject {
-public:
-    EditStateWatch(QObject *parent, std::function<void()> follow)
-        : QObject(parent)
-        , m_follow(std::move(follow))
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        follow();
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-            if (!m_pending) {
-                m_pending = true;
-                QMetaObject::invokeMethod(this, [this] {
-                    m_pending = false;
-                    follow();
-                }, Qt::QueuedConnection);
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    // Whatever the entries' states meet, no error leaves the event's way.
-    void follow() noexcept
-    {
-        try {
-            m_follow();
-        } catch (const std::exception &e) {
-            reportUnhandled(QStringLiteral("mnuEdit_Follow"), QString::fromUtf8(e.what()));
-        }
-    }
-
-    std::function<void()> m_follow;
-    bool m_pending = false;
-};
-
-} // namespace
-
 // The Edit menu: Undo and Redo name the step they would take back or take
 // again and are off when there is none (Qt's own entries of the documents'
 // histories), then the clipboard's commands and Duplicate. The platform's
@@ -228,6 +175,7 @@ private:
 void mfrmMain::buildEditMenu()
 {
     m_mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    m_editFollower = new QObject(this);
     m_editCommands = new QActionGroup(this);
     m_editCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     auto add = [this](QAction *action, const QList<QKeySequence> &keys, const char *icon) {
@@ -266,7 +214,10 @@ void mfrmMain::buildEditMenu()
     connect(clipboard, &QClipboard::dataChanged, this,
             guarded(QStringLiteral("Clipboard_DataChanged"), [this] { clipboardChanged(); }));
     clipboardChanged();
-    m_editWatch = new EditStateWatch(this, [this] { followEditState(); });
+    // A press that starts a gesture turns the entries off before the next
+    // event is delivered; its release turns them on again.
+    connect(&PointerCapture::notifier(), &PointerCapture::Notifier::activeChanged, m_editFollower,
+            guarded(QStringLiteral("mnuEdit_FollowGesture"), [this] { followEditState(); }));
 }
 
 frmDesign *mfrmMain::activeDocument() const
@@ -385,6 +336,7 @@ void mfrmMain::mnuControlDelete_Click()
 // active, it shows that document's selection, or nothing.
 void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
 {
+    followEditState();
     auto *doc = window ? qobject_cast<frmDesign *>(window->widget()) : nullptr;
     // No active window while the frame itself is inactive: the documents
     // are still there.

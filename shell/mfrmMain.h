@@ -77,7 +77,8 @@ private:
     void clipboardChanged();
     // The Edit menu's entries on or off: all of them while a button is held,
     // those that act on the selection without one, Paste without a control
-    // on the clipboard.
+    // on the clipboard or a document. Followed as each of these changes: the
+    // capture's gesture, the active document, its selection, the clipboard.
     void followEditState();
     void lstToolbox_ItemClick(const platform::Toolbox::Item *item);
     void activeDocumentChanged(QMdiSubWindow *window);
@@ -103,7 +104,9 @@ private:
     QAction *m_mnuEditDuplicate = nullptr;
     // The Edit menu's entries, all off while a button is held.
     QActionGroup *m_editCommands = nullptr;
-    QObject *m_editWatch = nullptr;
+    // What the entries follow (the gesture, the documents' selections) is
+    // connected through this one object, so that the teardown drops it all.
+    QObject *m_editFollower = nullptr;
     bool m_editHeld = false;
     bool m_clipboardHoldsControl = false;
     QAction *m_mnuControlDelete = nullptr;

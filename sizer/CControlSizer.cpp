@@ -125,4 +125,5 @@ void CControlSizer::HideHandles()
         if (handle)
             handle->setVisible(false);
     }
+    emit selectionChanged();
 }

@@ -92,6 +92,10 @@ signals:
     // A drag's release or a nudge gave `ctl` bounds other than `before`.
     // Not told for a drag that ends where it began or is given up.
     void boundsApplied(platform::Control *ctl, const ControlBounds &before, CControlSizer::Gesture gesture);
+    // The handles came, went, or frame another control: whatever reads the
+    // selection (the attached control while the handles show) reads it
+    // again. Told by AttachControl and HideHandles, whoever calls them.
+    void selectionChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -45,6 +45,7 @@ void CControlSizer::AttachControl(Control *ctl)
     for (const QPointer<PictureBox> &h : m_handles)
         step([&] { must(h)->setVisible(true); });
     ctl->setSelected(true);
+    emit selectionChanged();
 }
 
 bool CControlSizer::handlesShown() const

@@ -21,6 +21,7 @@ public:
     Qt::MouseButton button = Qt::NoButton;
     QPointF origin; // global position of the target's local origin at the press
     bool forwarding = false; // the ending release is on its way through the widget system
+    Notifier notifier;
 
     bool eventFilter(QObject *receiver, QEvent *event) override;
     bool holdsBack(QEvent *event) const;
@@ -30,9 +31,21 @@ public:
         widget.clear();
         button = Qt::NoButton;
         qApp->removeEventFilter(this);
+        tell();
+    }
+    // Tells of a change of `isActive()` since it was told last.
+    void tell()
+    {
+        const bool active = target && widget;
+        if (active != told) {
+            told = active;
+            emit notifier.activeChanged(active);
+        }
     }
 
 private:
+    bool told = false;
+
     void forward(QObject *window, QEvent *event);
 };
 
@@ -122,6 +135,7 @@ void begin(PointerTarget *target, Qt::MouseButton button, QPointF globalPress, Q
     c.widget = target->pointerWidget();
     c.button = button;
     c.origin = globalPress - localPress;
+    c.tell();
 }
 
 void handOver(PointerTarget *to)
@@ -143,6 +157,11 @@ void release(PointerTarget *target)
 {
     if (capture().target == target)
         capture().end();
+}
+
+Notifier &notifier()
+{
+    return capture().notifier;
 }
 
 } // namespace platform::PointerCapture

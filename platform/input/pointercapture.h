@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointF>
 #include <Qt>
 
@@ -36,6 +37,21 @@ void handOver(PointerTarget *to);
 bool isActive();
 // Ends the capture without delivering anything, for a target that goes away.
 void release(PointerTarget *target);
+
+// Tells when `isActive()` turns: true within the press that starts a
+// gesture, before the pressed target hears of it and before any later event
+// is delivered; false as the gesture ends (its release, before the target
+// hears of it, or a target that goes away), so that whatever follows the
+// state of the input never has to look at every event.
+class Notifier : public QObject {
+    Q_OBJECT
+
+signals:
+    void activeChanged(bool active);
+};
+// The capture's notifier, which lives as long as the capture: the one object
+// the application owns for the whole program's pointer.
+Notifier &notifier();
 
 } // namespace PointerCapture
 
