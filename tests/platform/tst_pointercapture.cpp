@@ -255,6 +255,56 @@ private slots:
         QCOMPARE(f.editor.unhandledErrors(), QStringList());
     }
 
+    // Whatever follows the state of the input hears a gesture begin within
+    // its press, before the pressed control does, and end before the
+    // control hears the release, or as the control goes; once each.
+    void gestureToldAsItBeginsAndEnds_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("press, move, release") << "drag" << QStringList{"held", "down", "move", "free", "up"};
+        QTest::newRow("a second button in the middle") << "second button" << QStringList{"held", "down", "free", "up"};
+        QTest::newRow("handed over") << "hand over" << QStringList{"held", "down", "move", "free"};
+        QTest::newRow("removed in its own press") << "remove" << QStringList{"held", "down", "free"};
+    }
+    void gestureToldAsItBeginsAndEnds()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(QStringList, heard);
+        Fixture f(3);
+        auto *other = f.form->Controls().Add(QStringLiteral("PictureBox"), QStringLiteral("Other"));
+        QStringList log;
+        QObject::connect(&PointerCapture::notifier(), &PointerCapture::Notifier::activeChanged, f.box,
+                         [&](bool active) { log.append(QLatin1String(active ? "held" : "free")); });
+        QObject::connect(f.box, &Control::MouseDown, f.box, [&] {
+            log.append(QStringLiteral("down"));
+            if (gesture == QLatin1String("remove"))
+                f.form->Controls().Remove(QStringLiteral("Box"));
+        });
+        QObject::connect(f.box, &Control::MouseMove, f.box, [&] {
+            log.append(QStringLiteral("move"));
+            if (gesture == QLatin1String("hand over"))
+                PointerCapture::handOver(other);
+        });
+        QObject::connect(f.box, &Control::MouseUp, f.box, [&] { log.append(QStringLiteral("up")); });
+
+        const QPoint origin = f.box->pos();
+        QWindow *window = input::windowOf(f.box);
+        QPoint at(10, 10);
+        QTest::mousePress(window, Qt::LeftButton, {}, f.atBox(origin, at));
+        if (gesture == QLatin1String("second button")) {
+            QTest::mousePress(window, Qt::RightButton, {}, f.atBox(origin, at));
+            QTest::mouseRelease(window, Qt::RightButton, {}, f.atBox(origin, at));
+        } else {
+            at = QPoint(20, 10);
+            QTest::mouseMove(window, f.atBox(origin, at));
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, f.atBox(origin, at));
+        QCOMPARE(log, heard);
+        QVERIFY(!PointerCapture::isActive());
+        QCOMPARE(f.editor.unhandledErrors(), QStringList());
+    }
+
     // A click is a press and a release on the control as it is seen.
     void clickOnlyWhenReleasedOverTheShownControl_data()
     {
