@@ -332,8 +332,9 @@ void mfrmMain::mnuControlDelete_Click()
         callMember(form, "DeleteCtrl");
 }
 
-// The top bar speaks of the active document: when another one becomes
-// active, it shows that document's selection, or nothing.
+// The top bar and the Edit menu's entries speak of the active document:
+// when another one becomes active, they follow that document's selection,
+// or show nothing.
 void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
 {
     followEditState();

@@ -174,7 +174,8 @@ private slots:
 
     // A press that starts a gesture turns every entry off before its target
     // hears of it, and so before the first move; they stay off through the
-    // moves (the body's handed on to the move handle), and the release turns them on as the state after it gives.
+    // moves (a body's handed on to the move handle), and the release turns
+    // them on as the state after it gives.
     void gestureHoldsEveryEntry_data()
     {
         QTest::addColumn<QString>("where");
