@@ -3,10 +3,10 @@
 // press to its release), the active document's selection however it
 // changes, the active document itself and the clipboard.
 
+#include "editentries.h"
 #include "kinds.h"
 #include "testsupport.h"
 
-#include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "platform/core/members.h"
 #include "platform/input/pointercapture.h"
@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMenu>
 #include <QTest>
 #include <QUndoStack>
 
@@ -30,54 +29,6 @@ namespace {
 
 // A point of a control's body clear of the move handle over its middle.
 const QPoint onBody(6, 6);
-
-QList<QAction *> editEntries(const mfrmMain *main)
-{
-    QList<QAction *> entries;
-    for (QAction *entry : main->mnuEdit()->actions()) {
-        if (!entry->isSeparator())
-            entries.append(entry);
-    }
-    return entries;
-}
-
-// The entries that are on, by their texts.
-QStringList entriesOn(const mfrmMain *main)
-{
-    QStringList on;
-    for (const QAction *entry : editEntries(main)) {
-        if (entry->isEnabled())
-            on.append(entry->text());
-    }
-    return on;
-}
-
-// What the entries should be now, worked out from the editor's state alone:
-// all off while a gesture holds the input; otherwise Undo and Redo as the
-// active history has steps, Cut, Copy and Duplicate with a pool's member
-// selected, Paste with a document to paste into and a control on the
-// clipboard.
-QStringList entriesDue(const mfrmMain *main)
-{
-    if (PointerCapture::isActive())
-        return {};
-    const auto *doc = qobject_cast<const frmDesign *>(main->ActiveForm());
-    const Control *selected = doc ? doc->selectedControl() : nullptr;
-    const bool member = selected && selected->isArrayMember();
-    const bool pastable = clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData()).has_value();
-    QStringList due;
-    if (doc && doc->history()->canUndo())
-        due.append(main->mnuEditUndo()->text());
-    if (doc && doc->history()->canRedo())
-        due.append(main->mnuEditRedo()->text());
-    if (member)
-        due << main->mnuEditCut()->text() << main->mnuEditCopy()->text();
-    if (doc && pastable)
-        due.append(main->mnuEditPaste()->text());
-    if (member)
-        due.append(main->mnuEditDuplicate()->text());
-    return due;
-}
 
 Control *member(const Editor &editor, const char *pool, int index)
 {
@@ -135,7 +86,7 @@ private slots:
             copy = doc->copyOfSelection();
             input::click(doc, QPoint(4, 4));
         }
-        QCOMPARE(entriesOn(main), entriesDue(main));
+        QCOMPARE(editEntriesOn(main), editEntriesDue(main));
         QCOMPARE(main->mnuEditCut()->isEnabled(), !selected);
 
         switch (change) {
@@ -168,7 +119,7 @@ private slots:
         QCOMPARE(doc->selectedControl() != nullptr, selected);
         for (const QAction *entry : {main->mnuEditCut(), main->mnuEditCopy(), main->mnuEditDuplicate()})
             QVERIFY2(entry->isEnabled() == selected, qPrintable(entry->text()));
-        QCOMPARE(entriesOn(main), entriesDue(main));
+        QCOMPARE(editEntriesOn(main), editEntriesDue(main));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -207,7 +158,7 @@ private slots:
         }
         auto *control = qobject_cast<Control *>(target);
         QStringList onAtPress{QStringLiteral("not heard")};
-        auto pressHeard = [&] { onAtPress = entriesOn(main); };
+        auto pressHeard = [&] { onAtPress = editEntriesOn(main); };
         if (control)
             connect(control, &Control::MouseDown, this, pressHeard);
         else
@@ -216,21 +167,22 @@ private slots:
         input::press(target, at);
         QVERIFY(PointerCapture::isActive());
         QCOMPARE(onAtPress, QStringList());
-        QCOMPARE(entriesOn(main), QStringList());
+        QCOMPARE(editEntriesOn(main), QStringList());
         const QPoint to = at + QPoint(30, 20);
         for (const QPoint &through : {at + QPoint(10, 10), to}) {
             input::move(target, through);
-            QCOMPARE(entriesOn(main), QStringList());
+            QCOMPARE(editEntriesOn(main), QStringList());
         }
         input::release(target, to);
         QVERIFY(!PointerCapture::isActive());
-        QVERIFY(entriesOn(main).contains(main->mnuEditPaste()->text()));
-        QCOMPARE(entriesOn(main), entriesDue(main));
+        QVERIFY(editEntriesOn(main).contains(main->mnuEditPaste()->text()));
+        QCOMPARE(editEntriesOn(main), editEntriesDue(main));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The entries speak of the active document: another one made active, by
-    // the program or by Ctrl+N, brings its own selection and history.
+    // the program or by Ctrl+N, brings its own selection and history; Paste
+    // follows the clipboard.
     void activeDocumentFollowed()
     {
         Editor editor;
@@ -243,19 +195,27 @@ private slots:
 
         input::key(main, Qt::Key_N, Qt::ControlModifier);
         QTRY_VERIFY(editor.document() && editor.document() != first);
-        QCOMPARE(entriesOn(main), QStringList());
+        QCOMPARE(editEntriesOn(main), QStringList());
 
         main->mdiArea()->setActiveSubWindow(first->subWindow());
         QCOMPARE(editor.document(), first);
         QVERIFY(main->mnuEditCut()->isEnabled());
-        QCOMPARE(entriesOn(main), entriesDue(main));
+        QCOMPARE(editEntriesOn(main), editEntriesDue(main));
 
-        // No document to act on or paste into once the last one is closed.
+        // The clipboard taken by another program's data, then by a control
+        // again.
         input::key(main, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(main->mnuEditPaste()->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("no control"));
+        QVERIFY(!main->mnuEditPaste()->isEnabled());
+        input::key(main, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(main->mnuEditPaste()->isEnabled());
+        QCOMPARE(editEntriesOn(main), editEntriesDue(main));
+
+        // No document to act on or paste into once the last one is closed.
         while (main->ActiveForm())
             main->mnuFileClose()->trigger();
-        QCOMPARE(entriesOn(main), QStringList());
+        QCOMPARE(editEntriesOn(main), QStringList());
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 };
