@@ -4,6 +4,7 @@
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
+#include "platform/core/appowned.h"
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
@@ -23,6 +24,13 @@
 using namespace platform;
 
 namespace {
+
+// How many documents the program has opened: each takes the next number for
+// its accessible name, whichever document closed before.
+class OpenedDocuments : public AppOwned<OpenedDocuments> {
+public:
+    int count = 0;
+};
 
 void placeAt(Control *control, float left, float top, bool visible)
 {
@@ -79,8 +87,7 @@ frmDesign::frmDesign(QWidget *parent)
 {
     setTag(QStringLiteral("doc"));
     // Its caption stays empty; screen readers still tell one from another.
-    static int opened = 0;
-    setAccessibleName(QStringLiteral("Design document %1").arg(++opened));
+    setAccessibleName(QStringLiteral("Design document %1").arg(++OpenedDocuments::instance().count));
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     setFont(font);

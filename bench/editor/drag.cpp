@@ -2,6 +2,7 @@
 #include "session.h"
 
 #include "../common/stats.h"
+#include "tests/support/paintcounter.h"
 #include "document/frmDesign.h"
 #include "platform/controls/picturebox.h"
 #include "platform/painting/invertlayer.h"
@@ -20,21 +21,6 @@
 using namespace platform;
 
 namespace {
-
-// Counts the paints that put the outline on the screen, so that a move whose
-// repaint never happened cannot pass for a fast one.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 struct Drag {
     QWindow *window = nullptr;
@@ -127,8 +113,9 @@ void timedRound(EditorSession &session, Scene &scene, int moves)
     window->mdiArea()->setActiveSubWindow(window);
     session.settle();
     const Drag drag = press(session, scene.doc);
-    PaintCounter counter;
-    drag.layer->installEventFilter(&counter);
+    // The paints that put the outline on the screen, so that a move whose
+    // repaint never happened cannot pass for a fast one.
+    PaintCounter counter({drag.layer});
     for (int i = 0; i < 5; ++i)
         moveOnce(drag, i);
     counter.paints = 0;

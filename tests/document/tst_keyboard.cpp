@@ -1,4 +1,5 @@
 #include "bounds.h"
+#include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
 #include "selection.h"
@@ -524,50 +525,14 @@ private slots:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("inToolbox");
-        struct Row {
-            const char *name;
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-            const char *text;
-            bool inToolbox;
-        };
-        const Row rows[] = {
-            {"Tab", Qt::Key_Tab, {}, "", false},
-            {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, "", false},
-            {"Tab in the toolbox", Qt::Key_Tab, {}, "", true},
-            {"Down in the toolbox", Qt::Key_Down, {}, "", true},
-            {"Home in the toolbox", Qt::Key_Home, {}, "", true},
-            {"End in the toolbox", Qt::Key_End, {}, "", true},
-            {"Enter in the toolbox", Qt::Key_Return, {}, "", true},
-            {"Space in the toolbox", Qt::Key_Space, {}, " ", true},
-            {"Left", Qt::Key_Left, {}, "", false},
-            {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, "", false},
-            {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, "", false},
-            {"Ctrl+Shift+Down", Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "", false},
-            {"Escape", Qt::Key_Escape, {}, "", false},
-            {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier, "", false},
-            {"Menu", Qt::Key_Menu, {}, "", false},
-            {"Del", Qt::Key_Delete, {}, "", false},
-            {"Del in the toolbox", Qt::Key_Delete, {}, "", true},
-            {"F10", Qt::Key_F10, {}, "", false},
-            {"Alt", Qt::Key_Alt, {}, "", false},
-            {"full stop", Qt::Key_Period, {}, ".", false},
-            {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, "", false},
-            {"Ctrl+N in the toolbox", Qt::Key_N, Qt::ControlModifier, "", true},
-            {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "", false},
-            {"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", false},
-            {"Ctrl+Y in the toolbox", Qt::Key_Y, Qt::ControlModifier, "", true},
-            {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "", false},
-            {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "", false},
-            {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", false},
-            {"Ctrl+D in the toolbox", Qt::Key_D, Qt::ControlModifier, "", true},
-        };
         const std::pair<Gesture, const char *> gestures[] = {
             {Gesture::Handle, "handle"}, {Gesture::Body, "body"}, {Gesture::Press, "press"}};
         for (const auto &[gesture, gestureName] : gestures) {
-            for (const Row &row : rows) {
-                QTest::addRow("%s, %s", gestureName, row.name)
-                    << gesture << row.key << row.modifiers << QString::fromLatin1(row.text) << row.inToolbox;
+            for (const keytable::Key &k : keytable::keys) {
+                for (bool inToolbox : keytable::inToolbox(k)) {
+                    QTest::addRow("%s, %s", gestureName, qPrintable(keytable::rowName(k, inToolbox)))
+                        << gesture << k.key << k.modifiers << QString::fromLatin1(k.text) << inToolbox;
+                }
             }
         }
     }

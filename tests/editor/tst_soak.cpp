@@ -16,6 +16,7 @@
 
 #include "documentstate.h"
 #include "drawnanew.h"
+#include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
 #include "screenpixels.h"
@@ -257,7 +258,7 @@ private:
             // Keys of the key table typed into the open menu first; it may
             // close on one, or run an entry.
             if (chance(50)) {
-                const TableKey &k = anyTableKey();
+                const keytable::Key &k = anyTableKey();
                 note(QStringLiteral("key %1 in menu \"%2\"").arg(QLatin1String(k.name), menu->title()));
                 const QPointer<QMenu> open = menu;
                 QTest::sendKeyEvent(QTest::Click, menu->windowHandle(), k.key, QLatin1String(k.text), k.modifiers);
@@ -751,7 +752,7 @@ private:
             else
                 pressAt(m_last, other);
         } else if (roll < 93) {
-            const TableKey &k = anyTableKey();
+            const keytable::Key &k = anyTableKey();
             note(QStringLiteral("key %1 while a button is held").arg(QLatin1String(k.name)));
             // Undo and Redo do nothing while a drag runs, nor the clipboard's
             // commands and Duplicate.
@@ -784,44 +785,8 @@ private:
         }
     }
 
-    // Every key of the key table, with the modifiers it is read with.
-    struct TableKey {
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        const char *text;
-        const char *name;
-    };
-    const TableKey &anyTableKey()
-    {
-        static const TableKey keys[] = {
-            {Qt::Key_Tab, {}, "", "Tab"},
-            {Qt::Key_Backtab, Qt::ShiftModifier, "", "Shift+Tab"},
-            {Qt::Key_Left, {}, "", "Left"},
-            {Qt::Key_Right, Qt::ShiftModifier, "", "Shift+Right"},
-            {Qt::Key_Up, Qt::ControlModifier, "", "Ctrl+Up"},
-            {Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier, "", "Ctrl+Shift+Down"},
-            {Qt::Key_Home, {}, "", "Home"},
-            {Qt::Key_End, {}, "", "End"},
-            {Qt::Key_Return, {}, "", "Enter"},
-            {Qt::Key_Space, {}, " ", "Space"},
-            {Qt::Key_Escape, {}, "", "Escape"},
-            {Qt::Key_F10, Qt::ShiftModifier, "", "Shift+F10"},
-            {Qt::Key_Menu, {}, "", "Menu"},
-            {Qt::Key_Delete, {}, "", "Del"},
-            {Qt::Key_F10, {}, "", "F10"},
-            {Qt::Key_Alt, {}, "", "Alt"},
-            {Qt::Key_Period, {}, ".", "full stop"},
-            {Qt::Key_N, Qt::ControlModifier, "", "Ctrl+N"},
-            {Qt::Key_Z, Qt::ControlModifier, "", "Ctrl+Z"},
-            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "", "Ctrl+Shift+Z"},
-            {Qt::Key_Y, Qt::ControlModifier, "", "Ctrl+Y"},
-            {Qt::Key_C, Qt::ControlModifier, "", "Ctrl+C"},
-            {Qt::Key_X, Qt::ControlModifier, "", "Ctrl+X"},
-            {Qt::Key_V, Qt::ControlModifier, "", "Ctrl+V"},
-            {Qt::Key_D, Qt::ControlModifier, "", "Ctrl+D"},
-        };
-        return keys[below(int(std::size(keys)))];
-    }
+    // Any key of the key table.
+    const keytable::Key &anyTableKey() { return keytable::keys[below(int(std::size(keytable::keys)))]; }
 
     // The program calls the sizer directly, with values a user cannot give.
     void hostileCall()

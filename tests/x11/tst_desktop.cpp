@@ -5,6 +5,7 @@
 #include "dragwatch.h"
 #include "drawnanew.h"
 #include "errorsink.h"
+#include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
 #include "selection.h"
@@ -100,6 +101,13 @@ struct Desktop {
     }
 
     frmDesign *document() const { return qobject_cast<frmDesign *>(main->ActiveForm()); }
+    // The active document once a click on it has made the main window
+    // active, as a user starts; none if the window manager never did.
+    frmDesign *clickedDocument()
+    {
+        frmDesign *doc = document();
+        return doc && activatedByAClick(doc) ? doc : nullptr;
+    }
     QList<frmDesign *> documents() const
     {
         QList<frmDesign *> open;
@@ -1046,22 +1054,15 @@ private slots:
         QTest::addColumn<bool>("byBody");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("inToolbox");
-        const std::pair<const char *, bool> rows[] = {
-            {"Tab", false},        {"Shift_L+Tab", false},   {"Tab", true},           {"Down", true},
-            {"Home", true},        {"End", true},            {"Return", true},        {"space", true},
-            {"Left", false},       {"Shift_L+Right", false}, {"Control_L+Up", false}, {"Control_L+Shift_L+Down", false},
-            {"Escape", false},     {"Shift_L+F10", false},   {"Menu", false},         {"Delete", false},
-            {"F10", false},        {"Alt_L", false},         {"period", false},       {"Control_L+n", false},
-            {"Control_L+z", false}, {"Control_L+Shift_L+z", false}, {"Control_L+y", true},
-            {"Control_L+x", false}, {"Control_L+c", false},         {"Control_L+v", false},
-            {"Control_L+d", true},
-            {"wheel", false},
-        };
         for (bool byBody : {false, true}) {
-            for (const auto &[keys, inToolbox] : rows) {
-                QTest::addRow("%s, %s%s", byBody ? "body" : "handle", keys, inToolbox ? " in the toolbox" : "")
-                    << byBody << QString::fromLatin1(keys) << inToolbox;
+            const char *gesture = byBody ? "body" : "handle";
+            for (const keytable::Key &k : keytable::keys) {
+                for (bool inToolbox : keytable::inToolbox(k)) {
+                    QTest::addRow("%s, %s", gesture, qPrintable(keytable::rowName(k, inToolbox)))
+                        << byBody << keytable::xKeys(k) << inToolbox;
+                }
             }
+            QTest::addRow("%s, wheel", gesture) << byBody << QStringLiteral("wheel") << false;
         }
     }
     void keysWithAButtonHeld()
@@ -1070,9 +1071,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(bool, inToolbox);
         Desktop desktop;
-        frmDesign *doc = desktop.document();
+        frmDesign *doc = desktop.clickedDocument();
         QVERIFY(doc);
-        QVERIFY(desktop.activatedByAClick(doc));
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
@@ -1318,9 +1318,8 @@ private slots:
     {
         QFETCH(QString, step);
         Desktop desktop;
-        frmDesign *doc = desktop.document();
+        frmDesign *doc = desktop.clickedDocument();
         QVERIFY(doc);
-        QVERIFY(desktop.activatedByAClick(doc));
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         Control *second = placedFromTheToolbox(desktop, QStringLiteral("Button"));
@@ -1411,9 +1410,8 @@ private slots:
         QFETCH(int, steps);
         QGuiApplication::clipboard()->clear();
         Desktop desktop;
-        frmDesign *doc = desktop.document();
+        frmDesign *doc = desktop.clickedDocument();
         QVERIFY(doc);
-        QVERIFY(desktop.activatedByAClick(doc));
         QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
         Control *copied = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(copied);
@@ -1478,9 +1476,8 @@ private slots:
     {
         QGuiApplication::clipboard()->clear();
         Desktop desktop;
-        frmDesign *doc = desktop.document();
+        frmDesign *doc = desktop.clickedDocument();
         QVERIFY(doc);
-        QVERIFY(desktop.activatedByAClick(doc));
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
         static_cast<CommandButton *>(button)->setCaption(QStringLiteral("Go"));
@@ -1539,9 +1536,8 @@ private slots:
     {
         QFETCH(QString, payload);
         Desktop desktop;
-        frmDesign *doc = desktop.document();
+        frmDesign *doc = desktop.clickedDocument();
         QVERIFY(doc);
-        QVERIFY(desktop.activatedByAClick(doc));
         QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
         SecondEditor other;
         QVERIFY2(other.start({QStringLiteral("--clipboard"), payload}), qPrintable(other.told.join(u'\n')));
