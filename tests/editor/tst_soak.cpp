@@ -16,6 +16,7 @@
 
 #include "documentstate.h"
 #include "drawnanew.h"
+#include "editentries.h"
 #include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
@@ -937,24 +938,23 @@ private:
         return {};
     }
 
-    // Undo and Redo speak of the active document's history.
+    // The Edit menu's entries are on as the editor's state makes them due,
+    // all of them off while a button is held; Undo and Redo speak of the
+    // active document's history.
     QString editMenuFault() const
     {
+        const mfrmMain *main = m_editor.main();
+        if (const QStringList on = editEntriesOn(main), due = editEntriesDue(main); on != due)
+            return QStringLiteral("the Edit menu has \"%1\" on where \"%2\" are due")
+                .arg(on.join(QStringLiteral(", ")), due.join(QStringLiteral(", ")));
         const frmDesign *doc = activeDocument();
         if (!doc)
             return {};
-        const mfrmMain *main = m_editor.main();
         const QUndoStack *history = doc->history();
         auto expected = [](const char *verb, const QString &step) {
             return step.isEmpty() ? QLatin1String(verb) : QLatin1String(verb) + QLatin1Char(' ') + step;
         };
-        // The entries follow a press or a release once it has been handled;
-        // while a button is held all of them are off.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-        const bool held = platform::PointerCapture::isActive();
-        if (main->mnuEditUndo()->isEnabled() != (history->canUndo() && !held)
-            || main->mnuEditUndo()->text() != expected("&Undo", history->undoText())
-            || main->mnuEditRedo()->isEnabled() != (history->canRedo() && !held)
+        if (main->mnuEditUndo()->text() != expected("&Undo", history->undoText())
             || main->mnuEditRedo()->text() != expected("&Redo", history->redoText()))
             return QStringLiteral("the Edit menu reads \"%1\" and \"%2\" for a history at %3 of %4")
                 .arg(main->mnuEditUndo()->text(), main->mnuEditRedo()->text())
