@@ -1,10 +1,14 @@
 #include "appicon.h"
 
+#include "platform/core/errors.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace {
 
@@ -28,13 +32,14 @@ QPixmap drawn(int side)
     return pixmap;
 }
 
-// Waits for a widget's first paint; the icon follows once the frame it is
+// Waits for a widget's first paint; the work follows once the frame it is
 // part of has gone to the screen.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget *window, QWidget *shown)
+    FirstPaint(QWidget *shown, QObject *context, std::function<void()> work)
         : QObject(shown)
-        , m_window(window)
+        , m_context(context)
+        , m_work(std::move(work))
     {
         shown->installEventFilter(this);
     }
@@ -44,22 +49,29 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QWidget *window = m_window;
-            QTimer::singleShot(0, window, [window] { window->setWindowIcon(appIcon()); });
+            if (m_context)
+                QTimer::singleShot(0, m_context, std::move(m_work));
             deleteLater();
         }
         return false;
     }
 
 private:
-    QWidget *m_window;
+    QPointer<QObject> m_context;
+    std::function<void()> m_work;
 };
 
 } // namespace
 
+void afterFirstPaint(QWidget *shown, QObject *context, std::function<void()> work)
+{
+    new FirstPaint(shown, context, std::move(work));
+}
+
 void setAppIconAfterFirstPaint(QWidget *window, QWidget *shown)
 {
-    new FirstPaint(window, shown);
+    afterFirstPaint(shown, window,
+                    platform::guarded(QStringLiteral("Frame_Icon"), [window] { window->setWindowIcon(appIcon()); }));
 }
 
 QIcon appIcon()

@@ -180,7 +180,10 @@ void mfrmMain::buildEditMenu()
     m_editCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     auto add = [this](QAction *action, const QList<QKeySequence> &keys, const char *icon) {
         action->setShortcuts(keys);
-        action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+        // The theme's first look-up reads its whole index: after the first frame.
+        afterFirstPaint(this, action, guarded(QStringLiteral("mnuEdit_ThemeIcons"), [action, icon] {
+                            action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+                        }));
         m_mnuEdit->addAction(action);
         m_editCommands->addAction(action);
         addAction(action);
