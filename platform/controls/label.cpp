@@ -170,10 +170,12 @@ void Label::setAutoSize(bool on)
 void Label::fitText()
 {
     QSize hint;
-    if (m_plain)
-        hint = QSize(int(std::ceil(m_plainWidth)), plainFont()->height);
-    else
+    if (m_plain) {
+        const PlainFont *f = plainFont();
+        hint = QSize(int(std::ceil(m_plainWidth)), f ? f->height : fontMetrics().height());
+    } else {
         hint = m_label->sizeHint();
+    }
     const float w = ownX(float(hint.width()));
     const float h = ownY(float(hint.height()));
     if (w != Width() || h != Height())
@@ -211,6 +213,14 @@ const Label::PlainFont *Label::plainFont()
 
 bool Label::layOutPlainly(const QString &caption)
 {
+    // No glyphs: the font's table waits until a caption needs it, and a new
+    // document's hidden label never resolves its font before the first frame.
+    if (caption.isEmpty()) {
+        m_placed.clear();
+        m_placedText = caption;
+        m_plainWidth = 0;
+        return true;
+    }
     const PlainFont *f = plainFont();
     m_placedText.clear();
     if (!f)
@@ -262,6 +272,8 @@ bool Label::layOutPlainly(const QString &caption)
 
 void Label::drawGlyphs(QPainter &painter, const QRegion &area) const
 {
+    if (m_placed.empty())
+        return;
     QList<quint32> drawn;
     QList<QPointF> places;
     const qreal baseline = m_plainFont->raw.ascent();
