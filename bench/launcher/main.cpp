@@ -1,6 +1,7 @@
 // Runs the editor and the bare reference program as a user would, on the
-// display in DISPLAY, alternating the two run by run so that a noisy machine
-// weighs on both alike:
+// display in DISPLAY, taking turns run by run so that a noisy machine weighs
+// on both alike (start-up also with the bare program sending its frames as
+// the editor does):
 //   oxbeam_launch startup RUNS EDITOR REFERENCE
 //   oxbeam_launch memory RUNS EDITOR REFERENCE DOCUMENTS
 // Start-up lasts until the X server reports the first drawing into the
@@ -30,7 +31,10 @@ namespace {
 // so it is ended outright once measured.
 class Program : public bench::Process {
 public:
-    explicit Program(const std::string &path) : bench::Process({path}, {"OXBEAM_PAINT_STAMPS=1"}) {}
+    explicit Program(const std::string &path, std::vector<std::string> env = {})
+        : bench::Process({path}, withStamps(std::move(env)))
+    {
+    }
     ~Program() { end(); }
 
     // The time of the next paint stamp, or none within the timeout.
@@ -55,6 +59,13 @@ public:
             }
         }
         return -1;
+    }
+
+private:
+    static std::vector<std::string> withStamps(std::vector<std::string> env)
+    {
+        env.emplace_back("OXBEAM_PAINT_STAMPS=1");
+        return env;
     }
 };
 
@@ -95,7 +106,7 @@ bool mainWindowSized(const XCreateWindowEvent &created)
 // Where no window manager runs, a main window may first come up at its
 // normal size and then take the screen; its start-up lasts until it draws a
 // frame at the size it is worked in, the screen's.
-Startup startup(const std::string &path)
+Startup startup(const std::string &path, const std::vector<std::string> &env = {})
 {
     bench::XWatch x;
     XSelectInput(x.display(), x.root(), SubstructureNotifyMask);
@@ -103,7 +114,7 @@ Startup startup(const std::string &path)
     XGetWindowAttributes(x.display(), x.root(), &root);
     auto fillsScreen = [&](int width, int height) { return width >= root.width * 9 / 10 && height >= root.height * 9 / 10; };
     XSync(x.display(), False);
-    Program program(path);
+    Program program(path, env);
     Startup s;
     std::map<Window, bool> full; // the program's main windows, whether they fill the screen
     const long long deadline = program.started + 10000000000LL;
@@ -167,37 +178,59 @@ int main(int argc, char *argv[])
 
     std::vector<double> editorRuns, referenceRuns, ratios;
     if (mode == "startup") {
-        startup(editor); // the first start fills the file cache for both
+        // The editor sends its frames to the X server through the connection
+        // rather than in shared memory (platform::setUpDisplay); the bare
+        // program sending its frames so as well tells that choice's share.
+        const std::vector<std::string> throughConnection{"QT_XCB_NO_MITSHM=1"};
+        startup(editor); // the first start fills the file cache for all three
         startup(reference);
+        startup(reference, throughConnection);
+        std::vector<double> connectionRuns, connectionRatios, connectionShare;
         std::vector<double> editorStamps, referenceStamps;
         for (int run = 0; run < runs; ++run) {
-            // Alternate which program goes first, too.
-            Startup e, r;
-            if (run % 2) {
-                r = startup(reference);
-                e = startup(editor);
-            } else {
-                e = startup(editor);
-                r = startup(reference);
+            // Each of the three goes first in turn, too.
+            Startup e, r, c;
+            for (int turn = 0; turn < 3; ++turn) {
+                switch ((run + turn) % 3) {
+                case 0: e = startup(editor); break;
+                case 1: r = startup(reference); break;
+                default: c = startup(reference, throughConnection); break;
+                }
             }
             editorRuns.push_back(e.damageMs);
             referenceRuns.push_back(r.damageMs);
+            connectionRuns.push_back(c.damageMs);
             editorStamps.push_back(e.stampMs);
             referenceStamps.push_back(r.stampMs);
             ratios.push_back(e.damageMs / r.damageMs);
+            connectionRatios.push_back(e.damageMs / c.damageMs);
+            connectionShare.push_back(c.damageMs / r.damageMs);
         }
+        const bench::Summary ratio = bench::summarise(ratios);
+        const bench::Summary share = bench::summarise(connectionShare);
+        const bench::Summary own = bench::summarise(connectionRatios);
         bench::printInfo("start-up, editor", bench::summarise(editorRuns), "ms", "xvfb",
                          "process start to the first damage of a screen-sized frame of the main window");
         bench::printInfo("start-up, reference", bench::summarise(referenceRuns), "ms", "xvfb");
+        bench::printInfo("start-up, reference sending through the connection", bench::summarise(connectionRuns), "ms",
+                         "xvfb", "the bare program with QT_XCB_NO_MITSHM=1, as the editor sends its frames");
         bench::printInfo("start-up paint stamp, editor", bench::summarise(editorStamps), "ms", "xvfb",
                          "the program's own stamp, for comparison");
         bench::printInfo("start-up paint stamp, reference", bench::summarise(referenceStamps), "ms", "xvfb");
-        bench::printRow("start-up ratio editor/reference", bench::summarise(ratios), "x", 1.10, "xvfb",
-                        "to first damage, per alternating pair; the window icon is looked up after that frame",
-                        "what the reference does not do: the grid drawn dot by dot, 32,776 dots into the form's "
-                        "persistent image (DrawGrid, under 1 ms in process, from 3.5 before its dots were kept as "
-                        "lists), fonts resolved for families the machine lacks (about 1.3 ms for the document's and "
-                        "the toolbox's; a substitution by the installed family measured no shorter)");
+        bench::printInfo("start-up ratio editor/reference sending through the connection", own, "x", "xvfb",
+                         "per run of three taking turns: the editor's own work, the way of sending alike");
+        char cause[512];
+        std::snprintf(cause, sizeof cause,
+                      "the screen-sized first frame, 8 MB, goes to the X server through the connection rather than "
+                      "in shared memory, which the drags' thin strips need (platform/display/displaysetup.h): the "
+                      "bare program sending so takes %.3fx its own start-up, and the editor is %.3fx that program",
+                      share.median, own.median);
+        bench::printRow("start-up ratio editor/reference", ratio, "x", 1.10, "xvfb",
+                        "to first damage, per run of three taking turns; the window's and the Edit menu's icons are "
+                        "looked up after that frame; what the reference does not do: the grid drawn dot by dot, "
+                        "32,776 dots into the form's persistent image (DrawGrid, about 0.5 ms), the document's font "
+                        "resolved, a family the machine lacks, for its hidden text box's layout, and the toolbox's",
+                        cause);
     } else if (mode == "memory") {
         const int documents = argc > 5 ? std::atoi(argv[5]) : 40;
         for (int run = 0; run < runs; ++run) {
