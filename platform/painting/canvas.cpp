@@ -146,7 +146,8 @@ Canvas *Canvas::fromHandle(quintptr handle)
 
 bool Canvas::setPixel(int x, int y, QRgb colour)
 {
-    ensureImage();
+    if (m_image.isNull())
+        ensureImage();
     if (!m_image.setPixel(x, y, colour))
         return false;
     if (m_autoRedraw && !m_updatePending) {
