@@ -1,11 +1,12 @@
 // The main window's icon: the installed theme's "oxbeam" when there is one,
 // at the sizes the theme holds; else the editor's own images at 32 and 16
-// pixels.
+// pixels. The Edit menu's entries take the theme's edit icons.
 
 #include "testsupport.h"
 
 #include "shell/mfrmMain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -28,10 +29,11 @@ void writeFile(const QString &path, const QString &text)
     file.write(text.toUtf8());
 }
 
-// Below `root`: the icon theme "hicolor" with an icon "oxbeam" of one colour
-// at each of the sizes, and a desktop's theme "desktop" that inherits it, as
-// a desktop's theme does.
-void writeThemes(const QString &root, const QList<int> &sizes, QColor colour)
+// Below `root`: the icon theme "hicolor" with the named icons ("oxbeam"
+// unless told) of one colour at each of the sizes, and a desktop's theme
+// "desktop" that inherits it, as a desktop's theme does.
+void writeThemes(const QString &root, const QList<int> &sizes, QColor colour,
+                 const QStringList &names = {QStringLiteral("oxbeam")})
 {
     QStringList directories;
     QString sections;
@@ -42,7 +44,8 @@ void writeThemes(const QString &root, const QList<int> &sizes, QColor colour)
         QVERIFY(QDir().mkpath(root + QStringLiteral("/hicolor/") + directory));
         QImage image(size, size, QImage::Format_ARGB32);
         image.fill(colour);
-        QVERIFY(image.save(root + QStringLiteral("/hicolor/") + directory + QStringLiteral("/oxbeam.png")));
+        for (const QString &name : names)
+            QVERIFY(image.save(root + QStringLiteral("/hicolor/") + directory + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
     writeFile(root + QStringLiteral("/hicolor/index.theme"),
               QStringLiteral("[Icon Theme]\nName=Hicolor\nDirectories=%1\n%2")
@@ -91,6 +94,25 @@ private slots:
             const QImage image = icon.pixmap(size).toImage();
             QCOMPARE(image.size(), QSize(size, size));
             QCOMPARE(image.pixelColor(size / 2, size / 2), QColor(Qt::red));
+        }
+    }
+
+    // They come once the window's first frame is on the screen, which reads
+    // the theme's index after that frame.
+    void editEntriesFromTheTheme()
+    {
+        const QString themes = m_dir.filePath(QStringLiteral("edit"));
+        writeThemes(themes, {16, 32}, Qt::blue,
+                    {QStringLiteral("oxbeam"), QStringLiteral("edit-undo"), QStringLiteral("edit-redo"),
+                     QStringLiteral("edit-cut"), QStringLiteral("edit-copy"), QStringLiteral("edit-paste"),
+                     QStringLiteral("edit-duplicate")});
+        QIcon::setThemeSearchPaths({themes});
+        Editor editor;
+        const mfrmMain *main = editor.main();
+        for (QAction *entry : {main->mnuEditUndo(), main->mnuEditRedo(), main->mnuEditCut(), main->mnuEditCopy(),
+                               main->mnuEditPaste(), main->mnuEditDuplicate()}) {
+            QTRY_VERIFY2(!entry->icon().isNull(), qPrintable(entry->text()));
+            QCOMPARE(entry->icon().pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::blue));
         }
     }
 };
