@@ -178,12 +178,10 @@ void mfrmMain::buildEditMenu()
     m_editFollower = new QObject(this);
     m_editCommands = new QActionGroup(this);
     m_editCommands->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-    auto add = [this](QAction *action, const QList<QKeySequence> &keys, const char *icon) {
+    QList<std::pair<QAction *, const char *>> icons;
+    auto add = [this, &icons](QAction *action, const QList<QKeySequence> &keys, const char *icon) {
         action->setShortcuts(keys);
-        // The theme's first look-up reads its whole index: after the first frame.
-        afterFirstPaint(this, action, guarded(QStringLiteral("mnuEdit_ThemeIcons"), [action, icon] {
-                            action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
-                        }));
+        icons.append({action, icon});
         m_mnuEdit->addAction(action);
         m_editCommands->addAction(action);
         addAction(action);
@@ -212,6 +210,11 @@ void mfrmMain::buildEditMenu()
                            &mfrmMain::mnuEditPaste_Click, "mnuEditPaste_Click");
     m_mnuEditDuplicate = entry(QStringLiteral("&Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, "edit-duplicate",
                                &mfrmMain::mnuEditDuplicate_Click, "mnuEditDuplicate_Click");
+    // The theme's first look-up reads its whole index: after the first frame.
+    afterFirstPaint(this, this, guarded(QStringLiteral("mnuEdit_ThemeIcons"), [icons] {
+                        for (const auto &[action, icon] : icons)
+                            action->setIcon(QIcon::fromTheme(QLatin1String(icon)));
+                    }));
 
     QClipboard *clipboard = QGuiApplication::clipboard();
     connect(clipboard, &QClipboard::dataChanged, this,

@@ -228,7 +228,7 @@ int main(int argc, char *argv[])
         bench::printRow("start-up ratio editor/reference", ratio, "x", 1.10, "xvfb",
                         "to first damage, per run of three taking turns; the window's and the Edit menu's icons are "
                         "looked up after that frame; what the reference does not do: the grid drawn dot by dot, "
-                        "32,776 dots into the form's persistent image (DrawGrid, 0.3 ms in process), the document's font "
+                        "32,776 dots into the form's persistent image (DrawGrid, 0.4 ms in process), the document's font "
                         "resolved, a family the machine lacks, for its hidden text box's layout, and the toolbox's",
                         cause);
     } else if (mode == "memory") {

@@ -146,8 +146,7 @@ Canvas *Canvas::fromHandle(quintptr handle)
 
 bool Canvas::setPixel(int x, int y, QRgb colour)
 {
-    if (m_image.isNull())
-        ensureImage();
+    ensureImage();
     if (!m_image.setPixel(x, y, colour))
         return false;
     if (m_autoRedraw && !m_updatePending) {

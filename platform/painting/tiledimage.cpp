@@ -14,6 +14,10 @@ namespace {
 // Bounded, so unusual drawing cannot make it grow without limit.
 constexpr int maxCanonicalTiles = 256;
 
+// Single pixels kept as a list before their tile is made: past this many,
+// making the tile costs less than keeping the list.
+constexpr size_t maxPendingWrites = 256;
+
 // Lists of pixels already settled into tiles, with the tile each gave.
 constexpr size_t maxSettledLists = 16;
 // Tiles drawn on since the last compaction; two rows of tiles of a screen up
@@ -90,7 +94,6 @@ QList<QImage> sharedList(const QList<QImage> &tiles)
 
 TiledImage::TiledImage(QSize size, QRgb background)
     : m_size(size)
-    , m_columns((size.width() + TileSize - 1) / TileSize)
     , m_background(background)
 {
     m_tiles.resize(qsizetype(columns()) * rows());
@@ -98,7 +101,7 @@ TiledImage::TiledImage(QSize size, QRgb background)
 
 int TiledImage::columns() const
 {
-    return m_columns;
+    return (m_size.width() + TileSize - 1) / TileSize;
 }
 
 int TiledImage::rows() const
@@ -186,7 +189,7 @@ QImage &TiledImage::tileForWriting(int index)
     return tile;
 }
 
-bool TiledImage::setPixelOnTile(int x, int y, QRgb colour)
+bool TiledImage::setPixel(int x, int y, QRgb colour)
 {
     if (x < 0 || y < 0 || x >= m_size.width() || y >= m_size.height())
         return false;
@@ -215,7 +218,7 @@ bool TiledImage::setPixelOnTile(int x, int y, QRgb colour)
     }
     if (m_lastPending >= 0) {
         std::vector<Write> &writes = m_pending[size_t(m_lastPending)].writes;
-        if (writes.size() < MaxPendingWrites) {
+        if (writes.size() < maxPendingWrites) {
             writes.push_back(write);
             return true;
         }

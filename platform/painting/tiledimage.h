@@ -29,21 +29,7 @@ public:
     QRgb background() const { return m_background; }
 
     // Pixels outside the image are ignored; false when nothing was set.
-    bool setPixel(int x, int y, QRgb colour)
-    {
-        // A dot on the tile that took the last one goes on its list here:
-        // a grid's dots come several to a tile, one call each.
-        if (m_lastPending >= 0 && unsigned(x) < unsigned(m_size.width()) && unsigned(y) < unsigned(m_size.height())) {
-            const auto ux = unsigned(x), uy = unsigned(y);
-            const int index = int((uy / TileSize) * unsigned(m_columns) + ux / TileSize);
-            std::vector<Write> &writes = m_pending[size_t(m_lastPending)].writes;
-            if (index == m_lastTile && writes.size() < MaxPendingWrites) {
-                writes.push_back(Write{int((uy % TileSize) * TileSize + ux % TileSize), colour | 0xff000000u});
-                return true;
-            }
-        }
-        return setPixelOnTile(x, y, colour);
-    }
+    bool setPixel(int x, int y, QRgb colour);
     QRgb pixel(int x, int y) const;
 
     // Draws on every tile that `bounds` (in image pixels) touches.
@@ -62,9 +48,6 @@ private:
     // over the tile they started from; two tiles given the same pixels over
     // the same start are one tile, found without making or comparing either.
     // Drawing each document's grid so takes 3 to 5 % off the program's start.
-    // Single pixels kept as a list before their tile is made: past this many,
-    // making the tile costs less than keeping the list.
-    static constexpr size_t MaxPendingWrites = 256;
     struct Write {
         int offset;
         QRgb colour;
@@ -90,7 +73,6 @@ private:
     // Compaction in the middle of a drawing, which keeps the room of the
     // lists of tiles drawn on for the next band.
     void compactBand();
-    bool setPixelOnTile(int x, int y, QRgb colour);
     int columns() const;
     int rows() const;
     QImage &tileForWriting(int index);
@@ -102,7 +84,6 @@ private:
     void applyPending(int index);
 
     QSize m_size;
-    int m_columns = 0;
     QRgb m_background = 0;
     QList<QImage> m_tiles;
     QList<int> m_dirty;
