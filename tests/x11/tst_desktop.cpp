@@ -990,21 +990,41 @@ private slots:
         QCOMPARE(first->subWindow()->pos(), QPoint(0, 0));
         const int step = first->mapTo(first->subWindow(), QPoint(0, 0)).y();
         QVERIFY(step > 0);
+        // What became active, in order, for the diagnosis of a document
+        // other than the newest one found active.
+        QStringList activations;
+        const auto numberOf = [&](QMdiSubWindow *window) {
+            const QList<QMdiSubWindow *> all = desktop.main->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+            return window ? QString::number(all.indexOf(window) + 1) : QStringLiteral("none");
+        };
+        QObject listening; // gone before what it writes into
+        connect(desktop.main->mdiArea(), &QMdiArea::subWindowActivated, &listening,
+                [&](QMdiSubWindow *window) { activations.append(numberOf(window)); });
         while (docs.size() < 60) {
+            activations.clear();
             xserver::key("n", {"Control_L"});
             QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), docs.size() + 1, busyMachineWaitMs);
             docs = desktop.documents();
             const QMdiSubWindow *last = docs.last()->subWindow();
             QCOMPARE(last->size(), QSize(464, 311)); // 6960 x 4665 twips
             const auto activeOne = [&] {
+                const QWidget *focused = QApplication::focusWidget();
+                QMdiSubWindow *holdingFocus = nullptr;
+                for (QMdiSubWindow *window : desktop.main->mdiArea()->subWindowList()) {
+                    if (focused && window->isAncestorOf(focused))
+                        holdingFocus = window;
+                }
                 return QStringLiteral("the active document is #%1 of %2 (%3 open now); the main window %4 active, "
-                                      "the application's active window is %5")
+                                      "the application's active window is %5; activated since Ctrl+N: %6; the "
+                                      "focus is in #%7")
                     .arg(docs.indexOf(desktop.document()) + 1)
                     .arg(docs.size())
                     .arg(desktop.documents().size())
                     .arg(desktop.main->isActiveWindow() ? QStringLiteral("is") : QStringLiteral("is not"))
-                    .arg(QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
-                                                      : QStringLiteral("none"));
+                    .arg(QApplication::activeWindow() ? QString::fromLatin1(QApplication::activeWindow()->metaObject()->className())
+                                                      : QStringLiteral("none"))
+                    .arg(activations.isEmpty() ? QStringLiteral("none") : activations.join(QStringLiteral(", ")))
+                    .arg(numberOf(holdingFocus));
             };
             QTRY_VERIFY2_WITH_TIMEOUT(docs.last() == desktop.document(), qPrintable(activeOne()), busyMachineWaitMs);
             const QPoint before = docs.at(docs.size() - 2)->subWindow()->pos();
