@@ -263,8 +263,13 @@ private:
                 note(QStringLiteral("key %1 in menu \"%2\"").arg(QLatin1String(k.name), menu->title()));
                 const QPointer<QMenu> open = menu;
                 QTest::sendKeyEvent(QTest::Click, menu->windowHandle(), k.key, QLatin1String(k.text), k.modifiers);
-                if (!open || !open->isVisible() || QApplication::activePopupWidget() != open)
+                if (!open || !open->isVisible() || QApplication::activePopupWidget() != open) {
+                    // Left or Right goes on to the menu beside it on the menu
+                    // bar, which is answered in its turn.
+                    if (QApplication::activePopupWidget())
+                        answerOpenMenu(choose);
                     return;
+                }
             }
             QAction *entry = nullptr;
             for (QAction *a : menu->actions()) {
