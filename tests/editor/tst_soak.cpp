@@ -783,7 +783,10 @@ private:
             note(QStringLiteral("toolbox click with button %1 while dragging").arg(int(other)));
             pressAt(p, other);
             releaseAt(p, other);
-            QTest::mouseMove(mainWindow(), m_last);
+            // Back over the held press's place, which may be the menu bar:
+            // QMenuBar still counts its press as held after Escape closed
+            // the menu it opened, so the move opens that menu again.
+            moveTo(m_last);
         } else {
             // The program itself may change any control meanwhile.
             m_snapshot.valid = false;
@@ -1180,6 +1183,10 @@ private slots:
         // Seeds that once found a fault, kept as they were found: this one
         // pressed a text box deleted while another button was held on it.
         QTest::newRow("press-on-a-deleted-control") << quint32(3483821777);
+        // This one pressed the menu bar with the left button through a text
+        // box dragged off its document, gave up the menu that opened, and
+        // moved back over the menu bar with the button still held.
+        QTest::newRow("menu-bar-pressed-and-held") << quint32(1218366810);
         // CTest runs this row as an entry of its own (tst_soak_new_seed), so
         // that the fixed seeds and a new one fail apart.
         if (qEnvironmentVariable("OXBEAM_SOAK_SEEDS") != QLatin1String("fixed"))
