@@ -51,11 +51,16 @@
 
 using namespace platform;
 
+namespace {
+
+// A click through the server, once the program has seen its release: a
+// window manager may hold a press in its grab while keys sent after it
+// overtake it, so every check that types after a click waits for it.
+void clickSeen(QPoint global, int button = 1);
+
 // The editor as a user starts it on this display: the main window shown,
 // with no activation or focus given to it beyond what the X server and the
 // window manager, if any, give.
-namespace {
-
 struct Desktop {
     UnhandledErrors errors;
     std::unique_ptr<mfrmMain> main;
@@ -93,7 +98,7 @@ struct Desktop {
     // next click is a click of its own.
     bool activatedByAClick(frmDesign *doc)
     {
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         if (!QTest::qWaitFor([&] { return main->isActiveWindow(); }, busyMachineWaitMs))
             return false;
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
@@ -156,7 +161,7 @@ Control *placedFromTheToolbox(const Desktop &desktop, const QString &caption)
     const CControlSizer *sizer = desktop.document()->Sizer();
     const Control *before = sizer->handlesShown() ? sizer->AttachedControl() : nullptr;
     if (const QToolButton *item = toolboxItem(desktop.main.get(), caption))
-        xserver::click(centreOf(item));
+        clickSeen(centreOf(item));
     if (!QTest::qWaitFor([&] { return sizer->handlesShown() && sizer->AttachedControl() != before; }, busyMachineWaitMs))
         return nullptr;
     return sizer->AttachedControl();
@@ -213,8 +218,7 @@ void releaseSeen(int button)
     xserver::handled();
 }
 
-// A click through the server, once the program has seen it whole.
-void clickSeen(QPoint global, int button = 1)
+void clickSeen(QPoint global, int button)
 {
     xserver::moveTo(global);
     xserver::press(button);
@@ -364,7 +368,7 @@ int shownInTheme(int argc, char **argv)
     Desktop desktop;
     frmDesign *doc = desktop.document();
     Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-    xserver::click(centreOf(pict));
+    clickSeen(centreOf(pict));
     const PictureBox *handle = doc->Sizer()->handle(handles::pBR);
     const QRgb highlight = platform::systemColour(platform::SystemColour::Highlight).rgb();
     const auto shown = [&] { return handle->isVisible() && xserver::pixel(centreOf(handle)) == highlight; };
@@ -561,7 +565,7 @@ private slots:
         if (gesture == QLatin1String("surface")) {
             clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         }
-        xserver::click(centreOf(pict));
+        clickSeen(centreOf(pict));
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         QCOMPARE(sizer->AttachedControl(), pict);
         if (gesture == QLatin1String("size")) {
@@ -582,7 +586,7 @@ private slots:
             });
             watch.start(20);
             // Beside the move handle, which covers the middle.
-            xserver::click(pict->mapToGlobal(QPoint(6, pict->height() / 2)), 3);
+            clickSeen(pict->mapToGlobal(QPoint(6, pict->height() / 2)), 3);
             QTRY_VERIFY_WITH_TIMEOUT(menuShown, busyMachineWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), busyMachineWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
@@ -619,7 +623,7 @@ private slots:
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
         if (const QToolButton *item = toolboxItem(desktop.main.get(), QStringLiteral("Button")))
-            xserver::click(centreOf(item));
+            clickSeen(centreOf(item));
         CControlSizer *sizer = doc->Sizer();
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         Control *button = sizer->AttachedControl();
@@ -692,7 +696,7 @@ private slots:
         // selects the control again comes too late to make a double-click.
         place(control, start);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-        xserver::click(control->mapToGlobal(onBody));
+        clickSeen(control->mapToGlobal(onBody));
         QTRY_COMPARE_WITH_TIMEOUT(handlesAround(sizer, control), QString(), busyMachineWaitMs);
         const Gesture byHandle = gestureThroughServer(desktop, centreOf(sizer->handle(handles::pM)), path);
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
@@ -729,7 +733,7 @@ private slots:
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
         CControlSizer *sizer = doc->Sizer();
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         for (const QString &step : steps) {
             const QStringList parts = step.split(QLatin1Char(':'));
@@ -753,7 +757,7 @@ private slots:
             } else if (parts[0] == QLatin1String("click")) {
                 QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
                 Control *control = doc->Member(parts[1], 0);
-                xserver::click(control->mapToGlobal(onBody));
+                clickSeen(control->mapToGlobal(onBody));
                 QTRY_COMPARE_WITH_TIMEOUT(sizer->AttachedControl(), control, busyMachineWaitMs);
             }
             xserver::handled();
@@ -848,7 +852,7 @@ private slots:
         Control *control = placedFromTheToolbox(desktop, caption);
         QVERIFY(control);
         const Bounds start = boundsOf(control);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         QTRY_VERIFY_WITH_TIMEOUT(!doc->Sizer()->handlesShown(), busyMachineWaitMs);
 
         const Gesture g = gestureThroughServer(desktop, control->mapToGlobal(onBody), path);
@@ -885,7 +889,7 @@ private slots:
         Control *control = placedFromTheToolbox(desktop, caption);
         QVERIFY(control);
         const Bounds start = boundsOf(control);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         QTRY_VERIFY_WITH_TIMEOUT(!doc->Sizer()->handlesShown(), busyMachineWaitMs);
 
         MenuDismisser menu;
@@ -916,7 +920,7 @@ private slots:
         frmDesign *first = desktop.document();
         QVERIFY(first);
         const Label *readout = desktop.main->lblLocation();
-        xserver::click(first->mapToGlobal(QPoint(20, 200)));
+        clickSeen(first->mapToGlobal(QPoint(20, 200)));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         // A second click sent at once, before the window manager has passed
         // the first one on, at times never reached the editor under load;
@@ -925,7 +929,7 @@ private slots:
 
         Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(button);
-        xserver::click(button->mapToGlobal(onBody));
+        clickSeen(button->mapToGlobal(onBody));
         QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(button), busyMachineWaitMs);
         xserver::key("Delete");
         QTRY_VERIFY_WITH_TIMEOUT(!button->isVisible(), busyMachineWaitMs);
@@ -934,7 +938,7 @@ private slots:
 
         Control *firstPict = first->Member(QStringLiteral("Pict"), 0);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-        xserver::click(firstPict->mapToGlobal(onBody));
+        clickSeen(firstPict->mapToGlobal(onBody));
         QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(firstPict), busyMachineWaitMs);
 
         xserver::key("n", {"Control_L"});
@@ -951,7 +955,7 @@ private slots:
         QVERIFY(readoutOf(secondPict) != readoutOf(firstPict));
 
         // The first document's title bar shows above the second's.
-        xserver::click(first->subWindow()->mapToGlobal(QPoint(100, 8)));
+        clickSeen(first->subWindow()->mapToGlobal(QPoint(100, 8)));
         QTRY_COMPARE_WITH_TIMEOUT(desktop.document(), first, busyMachineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(readout->Caption(), readoutOf(firstPict), busyMachineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(topBarShownWhole(desktop.main.get()), busyMachineWaitMs);
@@ -982,7 +986,7 @@ private slots:
         Desktop desktop;
         frmDesign *first = desktop.document();
         QVERIFY(first);
-        xserver::click(first->mapToGlobal(QPoint(20, 200)));
+        clickSeen(first->mapToGlobal(QPoint(20, 200)));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         const QRect workspace = desktop.main->mdiArea()->viewport()->rect();
         QList<frmDesign *> docs = desktop.documents();
@@ -1049,7 +1053,7 @@ private slots:
         Desktop desktop;
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
-        xserver::click(doc->mapToGlobal(QPoint(20, 200)));
+        clickSeen(doc->mapToGlobal(QPoint(20, 200)));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         QCOMPARE(Screen::ActiveControl(), doc->Member(QStringLiteral("Pict"), 0));
         xserver::key("w", {"Control_L"});
@@ -1151,7 +1155,7 @@ private slots:
         QVERIFY(doc);
         CControlSizer *sizer = doc->Sizer();
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        xserver::click(centreOf(pict));
+        clickSeen(centreOf(pict));
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         const bool byBody = handle == handles::Count;
         const QPoint from = byBody ? pict->mapToGlobal(onBody) : centreOf(sizer->handle(handles::Id(handle)));
@@ -1210,7 +1214,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!desktop.main->isMaximized(), busyMachineWaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(xserver::windowArea(window).size(), QSize(629, 307), busyMachineWaitMs);
         xserver::handled();
-        xserver::click(first->mapToGlobal(QPoint(20, 60)));
+        clickSeen(first->mapToGlobal(QPoint(20, 60)));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
         const QRect workspace = desktop.main->mdiArea()->viewport()->rect();
         QVERIFY(workspace.height() < first->subWindow()->height());
@@ -1310,7 +1314,7 @@ private slots:
         frmDesign *doc = desktop.document();
         QVERIFY(doc);
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        xserver::click(centreOf(pict));
+        clickSeen(centreOf(pict));
         QTRY_COMPARE_WITH_TIMEOUT(readoutText(desktop.main.get()),
                      QStringLiteral("Left: 1920 Top: 840 Height: 495 Width: 1215"), busyMachineWaitMs);
         QVERIFY(doc->Sizer()->handlesShown());
@@ -1345,7 +1349,7 @@ private slots:
         Control *second = placedFromTheToolbox(desktop, QStringLiteral("Button"));
         QVERIFY(second);
         // Whole units, as a click on it reads them.
-        xserver::click(second->mapToGlobal(onBody));
+        clickSeen(second->mapToGlobal(onBody));
         QTRY_COMPARE_WITH_TIMEOUT(desktop.main->lblLocation()->Caption(), readoutOf(second), busyMachineWaitMs);
         const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
         const QRect bar(desktop.main->Picture1()->mapToGlobal(QPoint(0, 0)), desktop.main->Picture1()->size());
@@ -1524,7 +1528,7 @@ private slots:
         // that its window lost the keyboard (Qt's X platform tells it late).
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->mnuEditPaste()->isEnabled(), busyMachineWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!desktop.main->isActiveWindow(), busyMachineWaitMs);
-        xserver::click(doc->Member(QStringLiteral("Pict"), 0)->mapToGlobal(onBody));
+        clickSeen(doc->Member(QStringLiteral("Pict"), 0)->mapToGlobal(onBody));
         // The press makes the window active to Qt at once; the keys go
         // where the server's focus is, which a window manager moves later.
         QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow() && xserver::hasInputFocus(desktop.main->winId()), busyMachineWaitMs);
@@ -1594,7 +1598,7 @@ private slots:
         QVERIFY(doc);
         CControlSizer *sizer = doc->Sizer();
         Control *pict = doc->Member(QStringLiteral("Pict"), 0);
-        xserver::click(centreOf(pict));
+        clickSeen(centreOf(pict));
         QTRY_VERIFY_WITH_TIMEOUT(sizer->handlesShown(), busyMachineWaitMs);
         // A column right of the picture box, beyond its handles, that the
         // outline's bottom edge crosses.
@@ -1647,7 +1651,7 @@ private slots:
         doc->Sizer()->HideHandles();
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         const QPoint middle = centreOf(button);
-        xserver::click(middle);
+        clickSeen(middle);
         QTRY_VERIFY_WITH_TIMEOUT(doc->Sizer()->handlesShown(), busyMachineWaitMs);
         clickSeen(middle);
         // Written back as whole units, as any press and release on a handle.
