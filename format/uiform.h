@@ -30,11 +30,17 @@ struct KeptProperty {
 struct Widget {
     QString className;  // QLineEdit, QPushButton, QLabel, ...
     QString objectName; // a unique C++ identifier
-    // The editor's own, in stdset="0" properties; a file of another tool
-    // leaves them out: then `pool` is empty and `index` -1, and the
-    // document takes them from the class.
-    QString pool;       // "TextBox", "Button", "Text", "Pict"
-    int index = -1;     // the member's index in its pool
+    // The member's pool: "TextBox", "Button", "Text", "Pict". The editor
+    // writes it in a stdset="0" property; for a widget of another tool's
+    // file, which has none, the reader takes it from the class (see
+    // `poolOfClass`), so it is never empty in a form that was read.
+    QString pool;
+    int index = -1;     // the member's index in its pool, -1 when the file has none
+    // Written by this editor: the writer writes the editor's own marks (the
+    // pool, the index, a text box's readOnly, a picture box's frame). A
+    // widget of another tool's file reads as false and is written back with
+    // only what it had and what changed.
+    bool own = true;
     // Bounds to the twip, as a control holds them (a float each).
     float left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
@@ -45,9 +51,21 @@ struct Widget {
     friend bool operator==(const Widget &, const Widget &) = default;
 };
 
+// An element of <ui> other than the form, its tab stops and its class
+// (an author, custom widgets' declarations, resources or connections that
+// are not empty, ...), kept as the file spelled it; the writer writes it at
+// the place Qt's own writer gives that element.
+struct KeptElement {
+    QString name;
+    QByteArray xml;
+    friend bool operator==(const KeptElement &, const KeptElement &) = default;
+};
+
 struct Form {
-    QString className = QStringLiteral("QWidget");
+    QString className = QStringLiteral("QWidget"); // or QDialog
     QString objectName;
+    // The class uic names after <class>, when it is not the object name.
+    QString uiClass;
     QString title;      // windowTitle, or empty
     int width = 0;      // the client area in pixels
     int height = 0;
@@ -57,6 +75,7 @@ struct Form {
     QList<Widget> widgets;  // bottom to top
     QStringList tabstops;   // object names in the order Tab follows
     QList<KeptProperty> kept; // the form's own properties kept as written
+    QList<KeptElement> elements;
     friend bool operator==(const Form &, const Form &) = default;
 };
 
@@ -65,10 +84,21 @@ struct Form {
 struct Error {
     QString message;
     int line = 0;
+    // The message for a file of that name: "name, line 12: message".
+    QString text(const QString &fileName) const;
 };
 
 // Reads a file's bytes in one pass, within the limits in `limits.h`.
 std::variant<Form, Error> read(const QByteArray &bytes);
+// Opens a file and reads it: a folder, a device, a FIFO, an unreadable
+// file, a link that leads nowhere or one beyond the byte limit is refused
+// before anything of it is read.
+std::variant<Form, Error> readFile(const QString &path);
+// The pool of a widget of that class with no pool of its own: a QLineEdit
+// is a text box, a QPushButton a button, a QLabel a picture box when it
+// shows a pixmap and a label otherwise; empty for a class the editor
+// cannot show.
+QString poolOfClass(const QString &className, bool hasPixmap);
 // Writes a form; the same form always gives the same bytes.
 QByteArray write(const Form &form);
 
