@@ -1,4 +1,5 @@
 #include "geometry.h"
+#include "kept.h"
 #include "limits.h"
 #include "names.h"
 #include "screen.h"
@@ -103,7 +104,7 @@ private:
 
     void checkAttributes(std::initializer_list<const char *> allowed, const QString &where);
     geometry::Pixels readRect(bool fractional, float *values);
-    long long number(const QString &text, long long min, long long max, const QString &what);
+    long long number(const QString &text, long long min, long long max, const QString &what, int at = -1);
     float twips(const QString &text, bool size, const QString &what);
 
     const QString &m_text;
@@ -114,7 +115,7 @@ private:
     QSet<QString> m_names;
     QStringList m_zorder;
     int m_zorderLine = 0;
-    int m_tabstopsLine = 0;
+    QList<int> m_tabstopLines;
 };
 
 QXmlStreamReader::TokenType Reader::next()
@@ -157,8 +158,13 @@ bool Reader::nextChild(const char *parent)
         case QXmlStreamReader::EndElement:
             return false;
         case QXmlStreamReader::Characters:
-            if (!m_xml.isWhitespace())
-                refuse(QStringLiteral("Text stands in <%1> where only elements belong.").arg(QLatin1StringView(parent)));
+            if (!m_xml.isWhitespace()) {
+                // The line the text starts at, not the one the reader ends it at.
+                const QStringView text = m_xml.text();
+                const auto start = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+                refuse(QStringLiteral("Text stands in <%1> where only elements belong.").arg(QLatin1StringView(parent)),
+                       line() - int(text.count(QLatin1Char('\n'))) + int(QStringView(text.begin(), start).count(QLatin1Char('\n'))));
+            }
             break;
         case QXmlStreamReader::Comment:
             refuse(QStringLiteral("A comment in <%1>, which the editor could not write back.").arg(QLatin1StringView(parent)));
@@ -213,18 +219,18 @@ void Reader::checkAttributes(std::initializer_list<const char *> allowed, const 
     }
 }
 
-long long Reader::number(const QString &text, long long min, long long max, const QString &what)
+long long Reader::number(const QString &text, long long min, long long max, const QString &what, int at)
 {
     const QByteArray digits = text.trimmed().toLatin1();
     long long value = 0;
     const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
     if (digits.isEmpty() || result.ptr != digits.constData() + digits.size()) {
         if (result.ec == std::errc::result_out_of_range)
-            refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what, text.trimmed()).arg(min).arg(max));
-        refuse(QStringLiteral("%1 is \"%2\", which is no whole number.").arg(what, text.left(64)));
+            refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what, text.trimmed()).arg(min).arg(max), at);
+        refuse(QStringLiteral("%1 is \"%2\", which is no whole number.").arg(what, text.left(64)), at);
     }
     if (value < min || value > max)
-        refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what).arg(value).arg(min).arg(max));
+        refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what).arg(value).arg(min).arg(max), at);
     return value;
 }
 
@@ -372,28 +378,29 @@ void Reader::readUi(Form &form)
             const bool written = std::find(names::alwaysWritten.begin(), names::alwaysWritten.end(), name)
                 != names::alwaysWritten.end();
             if (!(empty && written))
-                form.elements.append({name, QStringView(m_text).mid(start, m_xml.characterOffset() - start).toUtf8()});
+                form.elements.append({name, spelled(QStringView(m_text).mid(start, m_xml.characterOffset() - start).toUtf8())});
         }
     }
     if (!seenForm)
         refuse(QStringLiteral("The file holds no form: its <ui> has no <widget>."));
     if (seenClass && form.uiClass == form.objectName)
         form.uiClass.clear();
-    for (const QString &name : std::as_const(form.tabstops)) {
+    for (qsizetype i = 0; i < form.tabstops.size(); ++i) {
+        const QString &name = form.tabstops[i];
         const bool known = std::any_of(form.widgets.begin(), form.widgets.end(), [&](const Widget &w) { return w.objectName == name; });
         if (!known)
-            refuse(QStringLiteral("The tab order names \"%1\", which is no widget of the form.").arg(name), m_tabstopsLine);
+            refuse(QStringLiteral("The tab order names \"%1\", which is no widget of the form.").arg(name), m_tabstopLines[i]);
     }
 }
 
 void Reader::readTabstops(Form &form)
 {
-    m_tabstopsLine = line();
     checkAttributes({}, QStringLiteral("The <tabstops> element"));
     QSet<QString> seen;
     while (nextChild("tabstops")) {
         if (m_xml.name() != QLatin1StringView("tabstop"))
             refuse(QStringLiteral("An element <%1> in <tabstops>, which holds <tabstop> only.").arg(m_xml.name()));
+        m_tabstopLines.append(line());
         const QString name = readText("tabstop", limits::maxNameLength).trimmed();
         if (seen.contains(name))
             refuse(QStringLiteral("The tab order names \"%1\" twice.").arg(name));
@@ -432,7 +439,7 @@ void Reader::readForm(Form &form)
                 refuse(QStringLiteral("The form sets %1 twice.").arg(entry.name), entry.line);
             properties.insert(entry.name);
             if (!ownName) {
-                form.kept.append({entry.name, entry.xml, own});
+                form.kept.append({entry.name, spelled(entry.xml), own});
                 continue;
             }
             const auto expect = [&](const char *tag) {
@@ -598,7 +605,7 @@ void Reader::readWidget(Form &form)
             isOwn = true;
         } else if (entry.name == names::index) {
             expect(entry, "number");
-            widget.index = int(number(entry.value, 0, limits::maxIndex, QStringLiteral("The index of ") + owner));
+            widget.index = int(number(entry.value, 0, limits::maxIndex, QStringLiteral("The index of ") + owner, entry.line));
             isOwn = true;
         } else if (entry.name == names::twips) {
             expect(entry, "rectf");
@@ -631,7 +638,7 @@ void Reader::readWidget(Form &form)
         if (isOwn)
             ++own;
         else
-            widget.kept.append({entry.name, entry.xml, own});
+            widget.kept.append({entry.name, spelled(entry.xml), own});
     }
     if (!geometryEntry)
         refuse(QStringLiteral("%1 has no geometry: the editor places widgets only where their geometry says.").arg(owner),

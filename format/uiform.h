@@ -18,7 +18,8 @@ namespace uiform {
 // it was written so that a save writes it back where it stood.
 struct KeptProperty {
     QString name;
-    // The whole <property> element as the file spelled it.
+    // The whole <property> element as the file gave it, spelled as Qt's
+    // writer spells it (the file's indentation left out).
     QByteArray xml;
     // How many of the widget's own properties, in the order the writer
     // writes them, come before it.
@@ -53,8 +54,8 @@ struct Widget {
 
 // An element of <ui> other than the form, its tab stops and its class
 // (an author, custom widgets' declarations, resources or connections that
-// are not empty, ...), kept as the file spelled it; the writer writes it at
-// the place Qt's own writer gives that element.
+// are not empty, ...), kept as the file gave it, spelled as a property is;
+// the writer writes it at the place Qt's own writer gives that element.
 struct KeptElement {
     QString name;
     QByteArray xml;

@@ -1,4 +1,5 @@
 #include "geometry.h"
+#include "kept.h"
 #include "names.h"
 #include "uiform.h"
 
@@ -41,43 +42,30 @@ QString xmlText(const QString &text)
     return out;
 }
 
+// An element of text. A carriage return goes as a character reference: XML
+// readers turn a bare one into a line feed.
+void writeTextElement(QXmlStreamWriter &writer, const QString &tag, const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r'))) {
+        writer.writeTextElement(tag, text);
+        return;
+    }
+    writer.writeStartElement(tag);
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        if (!pieces[i].isEmpty())
+            writer.writeCharacters(pieces[i]);
+    }
+    writer.writeEndElement();
+}
+
 QString twipsText(float value)
 {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-// An element kept as the file spelled it, written again token by token at
-// the writer's depth. The blanks between its elements are the file's
-// indentation and give way to the writer's; a text of blanks alone in an
-// element is content and stays.
-void writeKept(QXmlStreamWriter &writer, const QByteArray &xml)
-{
-    QXmlStreamReader reader(xml);
-    QString blanks;
-    bool pending = false;
-    auto last = QXmlStreamReader::NoToken;
-    while (!reader.atEnd()) {
-        const auto type = reader.readNext();
-        if (type == QXmlStreamReader::StartDocument || type == QXmlStreamReader::EndDocument || type == QXmlStreamReader::Invalid)
-            continue;
-        if (type == QXmlStreamReader::Characters && reader.isWhitespace() && !reader.isCDATA()) {
-            blanks += reader.text();
-            pending = true;
-            continue;
-        }
-        if (pending) {
-            const bool indentation = type == QXmlStreamReader::StartElement
-                || (type == QXmlStreamReader::EndElement && last == QXmlStreamReader::EndElement);
-            if (!indentation)
-                writer.writeCharacters(blanks);
-            blanks.clear();
-            pending = false;
-        }
-        writer.writeCurrentToken(reader);
-        last = type;
-    }
 }
 
 void writeProperties(QXmlStreamWriter &writer, const QList<Write> &own, const QList<KeptProperty> &kept)
@@ -99,7 +87,7 @@ Write property(const QString &name, bool dynamic, const QString &tag, const QStr
         writer.writeAttribute(QStringLiteral("name"), name);
         if (dynamic)
             writer.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
-        writer.writeTextElement(tag, value);
+        writeTextElement(writer, tag, value);
         writer.writeEndElement();
     };
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+
+class QXmlStreamWriter;
+
+namespace uiform {
+
+// An element kept as a file gave it, written again token by token at the
+// writer's depth. The blanks between its elements are the file's
+// indentation and give way to the writer's; a text of blanks alone in an
+// element is content and stays.
+void writeKept(QXmlStreamWriter &writer, const QByteArray &xml);
+
+// An element as Qt's writer spells it at the top level, indenting by one
+// blank: what a kept element holds, so that a kept element compares equal
+// however the file laid it out.
+QByteArray spelled(const QByteArray &xml);
+
+} // namespace uiform
