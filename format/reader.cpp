@@ -64,7 +64,7 @@ struct Entry {
     int line = 0;
     QString valueTag;
     QString value; // the value's text, for a value of one element
-    bool valueHasAttributes = false;
+    bool valueHasAttributes = false; // beyond notr="true"
     geometry::Pixels rect;
     float rectf[4] = {0, 0, 0, 0};
 };
@@ -298,7 +298,10 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
     if (!nextChild("property"))
         refuse(QStringLiteral("The property %1 of %2 has no value.").arg(entry.name, owner));
     entry.valueTag = m_xml.name().toString();
-    entry.valueHasAttributes = !m_xml.attributes().isEmpty();
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    entry.valueHasAttributes = !attributes.isEmpty()
+        && !(attributes.size() == 1 && attributes.value(QLatin1StringView("notr")) == QLatin1StringView("true")
+             && entry.name == names::pool);
     const QString what = QStringLiteral("The %1 of %2").arg(entry.name, owner);
     if (entry.valueTag == QLatin1StringView("rect"))
         entry.rect = readRect(false, entry.rectf);

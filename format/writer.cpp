@@ -92,6 +92,22 @@ Write property(const QString &name, bool dynamic, const QString &tag, const QStr
     };
 }
 
+// A string property that is no text for the user, so that uic does not put
+// it up for translation.
+Write untranslated(const QString &name, const QString &value)
+{
+    return [=](QXmlStreamWriter &writer) {
+        writer.writeStartElement(QStringLiteral("property"));
+        writer.writeAttribute(QStringLiteral("name"), name);
+        writer.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
+        writer.writeStartElement(QStringLiteral("string"));
+        writer.writeAttribute(QStringLiteral("notr"), QStringLiteral("true"));
+        writer.writeCharacters(value);
+        writer.writeEndElement();
+        writer.writeEndElement();
+    };
+}
+
 Write rect(const QString &name, bool dynamic, const QString &tag, const std::array<QString, 4> &values)
 {
     return [=](QXmlStreamWriter &writer) {
@@ -139,7 +155,7 @@ void writeWidget(QXmlStreamWriter &writer, const Widget &widget)
     if (!widget.visible)
         own.append(property(QStringLiteral("visible"), true, QStringLiteral("bool"), QStringLiteral("false")));
     if (widget.own && !widget.pool.isEmpty())
-        own.append(property(names::pool, true, QStringLiteral("string"), widget.pool));
+        own.append(untranslated(names::pool, widget.pool));
     if (widget.own && widget.index >= 0)
         own.append(property(names::index, true, QStringLiteral("number"), QString::number(widget.index)));
     if (!geometry::holdsExactly(pixels, widget.left, widget.top, widget.width, widget.height))

@@ -263,7 +263,7 @@ private slots:
     <string>&amp;Save &lt;now&gt;</string>
    </property>
    <property name="oxbeamPool" stdset="0">
-    <string>Button</string>
+    <string notr="true">Button</string>
    </property>
    <property name="oxbeamIndex" stdset="0">
     <number>0</number>
