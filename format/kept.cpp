@@ -5,6 +5,17 @@
 
 namespace uiform {
 
+void writeText(QXmlStreamWriter &writer, const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        if (!pieces[i].isEmpty())
+            writer.writeCharacters(pieces[i]);
+    }
+}
+
 void writeKept(QXmlStreamWriter &writer, const QByteArray &xml)
 {
     QXmlStreamReader reader(xml);
@@ -24,11 +35,14 @@ void writeKept(QXmlStreamWriter &writer, const QByteArray &xml)
             const bool indentation = type == QXmlStreamReader::StartElement
                 || (type == QXmlStreamReader::EndElement && last == QXmlStreamReader::EndElement);
             if (!indentation)
-                writer.writeCharacters(blanks);
+                writeText(writer, blanks);
             blanks.clear();
             pending = false;
         }
-        writer.writeCurrentToken(reader);
+        if (type == QXmlStreamReader::Characters && !reader.isCDATA())
+            writeText(writer, reader.text().toString());
+        else
+            writer.writeCurrentToken(reader);
         last = type;
     }
 }

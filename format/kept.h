@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 class QXmlStreamWriter;
 
 namespace uiform {
+
+// Text as XML gives it back: a carriage return goes as a character
+// reference, as an XML reader turns a bare one into a line feed.
+void writeText(QXmlStreamWriter &writer, const QString &text);
 
 // An element kept as a file gave it, written again token by token at the
 // writer's depth. The blanks between its elements are the file's

@@ -42,22 +42,11 @@ QString xmlText(const QString &text)
     return out;
 }
 
-// An element of text. A carriage return goes as a character reference: XML
-// readers turn a bare one into a line feed.
+// An element of text.
 void writeTextElement(QXmlStreamWriter &writer, const QString &tag, const QString &text)
 {
-    if (!text.contains(QLatin1Char('\r'))) {
-        writer.writeTextElement(tag, text);
-        return;
-    }
     writer.writeStartElement(tag);
-    const QStringList pieces = text.split(QLatin1Char('\r'));
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            writer.writeEntityReference(QStringLiteral("#13"));
-        if (!pieces[i].isEmpty())
-            writer.writeCharacters(pieces[i]);
-    }
+    writeText(writer, text);
     writer.writeEndElement();
 }
 

@@ -375,6 +375,9 @@ private slots:
                         "   <property name=\"frameShape\"><enum>QFrame::Shape::Box</enum></property>\n"
                         "   <property name=\"text\"><string>Hi</string></property>\n  </widget>\n")
             << QStringList{"l"} << "Text 0 Hi" << false;
+        QTest::newRow("a-kept-text-with-a-carriage-return")
+            << formFile(button("a", "10", "80", "   <property name=\"toolTip\"><string>two&#13;\nlines</string></property>\n"))
+            << QStringList{"a"} << "Button 150 " << false;
         QByteArray dialog(designerFile);
         dialog.replace("class=\"QWidget\"", "class=\"QDialog\"");
         QTest::newRow("a-dialog") << dialog << QStringList{"userLabel", "userEdit", "okButton", "logo"} << "Text 600 &User:" << true;
