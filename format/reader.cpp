@@ -102,17 +102,23 @@ private:
     void readWidget(Form &form);
     void readTabstops(Form &form);
 
-    void checkAttributes(std::initializer_list<const char *> allowed, const QString &where);
+    // The subject of a message (`what`, `where`) is made only when one is.
+    template <typename Where>
+    void checkAttributes(std::initializer_list<const char *> allowed, Where where);
     geometry::Pixels readRect(bool fractional, float *values);
-    long long number(const QString &text, long long min, long long max, const QString &what, int at = -1);
-    float twips(const QString &text, bool size, const QString &what);
+    template <typename What>
+    long long number(QStringView text, long long min, long long max, What what, int at = -1);
+    template <typename What>
+    float twips(QStringView text, bool size, What what);
 
     const QString &m_text;
     QXmlStreamReader m_xml;
     int m_depth = 0;
     qint64 m_tokenStart = 0;
     int m_widgets = 0;
-    QSet<QString> m_names;
+    QSet<QString> m_names;       // of the form and its widgets
+    QSet<QString> m_widgetNames; // of its widgets
+    QHash<std::pair<QString, int>, int> m_members; // a pool's member: where it stands
     QStringList m_zorder;
     int m_zorderLine = 0;
     QList<int> m_tabstopLines;
@@ -209,32 +215,35 @@ QByteArray Reader::capture()
     return QStringView(m_text).mid(start, m_xml.characterOffset() - start).toUtf8();
 }
 
-void Reader::checkAttributes(std::initializer_list<const char *> allowed, const QString &where)
+template <typename Where>
+void Reader::checkAttributes(std::initializer_list<const char *> allowed, Where where)
 {
     for (const QXmlStreamAttribute &attribute : m_xml.attributes()) {
         const bool known = std::any_of(allowed.begin(), allowed.end(),
                                        [&](const char *name) { return attribute.qualifiedName() == QLatin1StringView(name); });
         if (!known)
-            refuse(QStringLiteral("%1 has an attribute %2, which the editor does not know.").arg(where, attribute.qualifiedName()));
+            refuse(QStringLiteral("%1 has an attribute %2, which the editor does not know.").arg(where(), attribute.qualifiedName()));
     }
 }
 
-long long Reader::number(const QString &text, long long min, long long max, const QString &what, int at)
+template <typename What>
+long long Reader::number(QStringView text, long long min, long long max, What what, int at)
 {
     const QByteArray digits = text.trimmed().toLatin1();
     long long value = 0;
     const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
     if (digits.isEmpty() || result.ptr != digits.constData() + digits.size()) {
         if (result.ec == std::errc::result_out_of_range)
-            refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what, text.trimmed()).arg(min).arg(max), at);
-        refuse(QStringLiteral("%1 is \"%2\", which is no whole number.").arg(what, text.left(64)), at);
+            refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what(), text.trimmed()).arg(min).arg(max), at);
+        refuse(QStringLiteral("%1 is \"%2\", which is no whole number.").arg(what(), text.left(64)), at);
     }
     if (value < min || value > max)
-        refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what).arg(value).arg(min).arg(max), at);
+        refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what()).arg(value).arg(min).arg(max), at);
     return value;
 }
 
-float Reader::twips(const QString &text, bool size, const QString &what)
+template <typename What>
+float Reader::twips(QStringView text, bool size, What what)
 {
     const QByteArray digits = text.trimmed().toLatin1();
     float value = 0;
@@ -242,10 +251,10 @@ float Reader::twips(const QString &text, bool size, const QString &what)
                                         std::chars_format::general);
     if (digits.isEmpty() || result.ec != std::errc() || result.ptr != digits.constData() + digits.size()
         || !std::isfinite(value))
-        refuse(QStringLiteral("%1 is \"%2\", which is no number of twips.").arg(what, text.left(64)));
+        refuse(QStringLiteral("%1 is \"%2\", which is no number of twips.").arg(what(), text.left(64)));
     if (double(value) > limits::maxTwips || double(value) < (size ? 0.0 : -limits::maxTwips))
-        refuse(size ? QStringLiteral("%1 is %2 twips; a size lies between 0 and %3.").arg(what, text.trimmed()).arg(limits::maxTwips, 0, 'f', 0)
-                    : QStringLiteral("%1 is %2 twips, beyond %3 either way.").arg(what, text.trimmed()).arg(limits::maxTwips, 0, 'f', 0));
+        refuse(size ? QStringLiteral("%1 is %2 twips; a size lies between 0 and %3.").arg(what(), text.trimmed()).arg(limits::maxTwips, 0, 'f', 0)
+                    : QStringLiteral("%1 is %2 twips, beyond %3 either way.").arg(what(), text.trimmed()).arg(limits::maxTwips, 0, 'f', 0));
     return value;
 }
 
@@ -268,12 +277,12 @@ geometry::Pixels Reader::readRect(bool fractional, float *values)
             refuse(QStringLiteral("The %1 of a <%2> is given twice.").arg(QLatin1StringView(*part), QLatin1StringView(tag)));
         seen[k] = true;
         const bool size = k >= 2;
-        const QString what = QStringLiteral("The %1").arg(QLatin1StringView(*part));
         const QString text = readText(*part, 64);
         if (fractional)
-            values[k] = twips(text, size, what);
+            values[k] = twips(text, size, [&] { return QStringLiteral("The %1").arg(QLatin1StringView(*part)); });
         else
-            pixels[k] = int(number(text, size ? 0 : -limits::maxPixels, limits::maxPixels, what + QStringLiteral(" in pixels")));
+            pixels[k] = int(number(text, size ? 0 : -limits::maxPixels, limits::maxPixels,
+                                   [&] { return QStringLiteral("The %1 in pixels").arg(QLatin1StringView(*part)); }));
     }
     if (!std::all_of(std::begin(seen), std::end(seen), [](bool b) { return b; }))
         refuse(QStringLiteral("A <%1> lacks one of x, y, width and height.").arg(QLatin1StringView(tag)));
@@ -294,7 +303,7 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
         return entry;
     }
     const qint64 start = m_tokenStart;
-    checkAttributes({"name", "stdset"}, QStringLiteral("The property %1 of %2").arg(entry.name, owner));
+    checkAttributes({"name", "stdset"}, [&] { return QStringLiteral("The property %1 of %2").arg(entry.name, owner); });
     if (!nextChild("property"))
         refuse(QStringLiteral("The property %1 of %2 has no value.").arg(entry.name, owner));
     entry.valueTag = m_xml.name().toString();
@@ -302,7 +311,6 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
     entry.valueHasAttributes = !attributes.isEmpty()
         && !(attributes.size() == 1 && attributes.value(QLatin1StringView("notr")) == QLatin1StringView("true")
              && entry.name == names::pool);
-    const QString what = QStringLiteral("The %1 of %2").arg(entry.name, owner);
     if (entry.valueTag == QLatin1StringView("rect"))
         entry.rect = readRect(false, entry.rectf);
     else if (entry.valueTag == QLatin1StringView("rectf"))
@@ -312,7 +320,7 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
     else
         entry.value = readText(qPrintable(entry.valueTag));
     if (nextChild("property"))
-        refuse(QStringLiteral("%1 has more than one value.").arg(what));
+        refuse(QStringLiteral("The %1 of %2 has more than one value.").arg(entry.name, owner));
     entry.xml = QStringView(m_text).mid(start, m_xml.characterOffset() - start).toUtf8();
     return entry;
 }
@@ -347,7 +355,7 @@ void Reader::readUi(Form &form)
         refuse(QStringLiteral("The <ui> element gives no version; the editor reads version 4.0."));
     if (version != QLatin1StringView("4.0"))
         refuse(QStringLiteral("The file is of version %1; the editor reads version 4.0.").arg(version.left(64)));
-    checkAttributes({"version"}, QStringLiteral("The <ui> element"));
+    checkAttributes({"version"}, [] { return QStringLiteral("The <ui> element"); });
     bool seenForm = false;
     bool seenClass = false;
     QSet<QString> seen;
@@ -390,15 +398,14 @@ void Reader::readUi(Form &form)
         form.uiClass.clear();
     for (qsizetype i = 0; i < form.tabstops.size(); ++i) {
         const QString &name = form.tabstops[i];
-        const bool known = std::any_of(form.widgets.begin(), form.widgets.end(), [&](const Widget &w) { return w.objectName == name; });
-        if (!known)
+        if (!m_widgetNames.contains(name))
             refuse(QStringLiteral("The tab order names \"%1\", which is no widget of the form.").arg(name), m_tabstopLines[i]);
     }
 }
 
 void Reader::readTabstops(Form &form)
 {
-    checkAttributes({}, QStringLiteral("The <tabstops> element"));
+    checkAttributes({}, [] { return QStringLiteral("The <tabstops> element"); });
     QSet<QString> seen;
     while (nextChild("tabstops")) {
         if (m_xml.name() != QLatin1StringView("tabstop"))
@@ -415,7 +422,7 @@ void Reader::readTabstops(Form &form)
 void Reader::readForm(Form &form)
 {
     const int formLine = line();
-    checkAttributes({"class", "name"}, QStringLiteral("The form"));
+    checkAttributes({"class", "name"}, [] { return QStringLiteral("The form"); });
     form.className = m_xml.attributes().value(QLatin1StringView("class")).toString();
     if (form.className != QLatin1StringView("QWidget") && form.className != QLatin1StringView("QDialog"))
         refuse(QStringLiteral("The form is a %1; the editor opens a QWidget or a QDialog.").arg(form.className.left(64)));
@@ -464,8 +471,8 @@ void Reader::readForm(Form &form)
                 form.title = entry.value;
             } else {
                 expect("number");
-                counters.insert(pool, int(number(entry.value, std::numeric_limits<int16_t>::min(),
-                                                 std::numeric_limits<int16_t>::max(), QStringLiteral("The counter ") + entry.name)));
+                counters.insert(pool, int(number(entry.value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
+                                                 [&] { return QStringLiteral("The counter ") + entry.name; })));
             }
             ++own;
         } else if (name == QLatin1StringView("widget")) {
@@ -517,16 +524,16 @@ void Reader::readWidget(Form &form)
         refuse(QStringLiteral("A %1 (\"%2\"), a class the editor can neither show nor keep: it shows QLineEdit, "
                               "QPushButton and QLabel.")
                    .arg(widget.className.left(64), widget.objectName.left(64)));
-    checkAttributes({"class", "name"}, QStringLiteral("The widget \"%1\"").arg(widget.objectName.left(64)));
+    checkAttributes({"class", "name"}, [&] { return QStringLiteral("The widget \"%1\"").arg(widget.objectName.left(64)); });
     if (!isIdentifier(widget.objectName))
         refuse(QStringLiteral("The name \"%1\" is no C++ identifier.").arg(widget.objectName.left(64)));
     if (m_names.contains(widget.objectName))
         refuse(QStringLiteral("The name \"%1\" is given to two objects.").arg(widget.objectName));
     m_names.insert(widget.objectName);
+    m_widgetNames.insert(widget.objectName);
     const QString owner = QLatin1Char('"') + widget.objectName + QLatin1Char('"');
 
     QList<Entry> entries;
-    QSet<QString> properties;
     while (nextChild("widget")) {
         const QStringView name = m_xml.name();
         if (name == QLatin1StringView("widget"))
@@ -538,10 +545,9 @@ void Reader::readWidget(Form &form)
         const QStringView property = m_xml.attributes().value(QLatin1StringView("name"));
         const bool ownName = std::find(widgetOwn.begin(), widgetOwn.end(), property) != widgetOwn.end();
         Entry entry = readProperty(ownName, owner);
-        if (properties.contains(entry.name))
+        if (std::any_of(entries.begin(), entries.end(), [&](const Entry &e) { return e.name == entry.name; }))
             refuse(QStringLiteral("%1 sets %2 twice.").arg(owner, entry.name), entry.line);
-        properties.insert(entry.name);
-        entries.append(entry);
+        entries.append(std::move(entry));
     }
 
     const auto find = [&](QLatin1StringView name) -> const Entry * {
@@ -608,7 +614,7 @@ void Reader::readWidget(Form &form)
             isOwn = true;
         } else if (entry.name == names::index) {
             expect(entry, "number");
-            widget.index = int(number(entry.value, 0, limits::maxIndex, QStringLiteral("The index of ") + owner, entry.line));
+            widget.index = int(number(entry.value, 0, limits::maxIndex, [&] { return QStringLiteral("The index of ") + owner; }, entry.line));
             isOwn = true;
         } else if (entry.name == names::twips) {
             expect(entry, "rectf");
@@ -661,12 +667,12 @@ void Reader::readWidget(Form &form)
         widget.height = geometry::twipsOf(pixels.height);
     }
     if (widget.own && widget.index >= 0) {
-        for (const Widget &other : std::as_const(form.widgets)) {
-            if (other.own && other.pool == widget.pool && other.index == widget.index)
-                refuse(QStringLiteral("%1 and \"%2\" are both member %3 of the pool %4.")
-                           .arg(owner, other.objectName).arg(widget.index).arg(widget.pool),
-                       widget.line);
-        }
+        const auto member = std::make_pair(widget.pool, widget.index);
+        if (const auto it = m_members.constFind(member); it != m_members.constEnd())
+            refuse(QStringLiteral("%1 and \"%2\" are both member %3 of the pool %4.")
+                       .arg(owner, form.widgets[*it].objectName).arg(widget.index).arg(widget.pool),
+                   widget.line);
+        m_members.insert(member, int(form.widgets.size()));
     }
     form.widgets.append(widget);
 }
