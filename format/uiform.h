@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <tuple>
 #include <variant>
 
 // A form as a `.ui` file holds it, with no widget: what the reader gives
@@ -49,7 +50,15 @@ struct Widget {
     QByteArray picture; // a picture box's picture as PNG bytes, or empty
     QList<KeptProperty> kept;
     int line = 0;       // where it starts in the file, for messages
-    friend bool operator==(const Widget &, const Widget &) = default;
+    // The same widget, wherever in a file it stood: `line` is left out.
+    friend bool operator==(const Widget &a, const Widget &b)
+    {
+        const auto fields = [](const Widget &w) {
+            return std::tie(w.className, w.objectName, w.pool, w.index, w.own, w.left, w.top, w.width, w.height,
+                            w.visible, w.text, w.picture, w.kept);
+        };
+        return fields(a) == fields(b);
+    }
 };
 
 // An element of <ui> other than the form, its tab stops and its class

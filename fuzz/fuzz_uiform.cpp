@@ -20,13 +20,6 @@ void expect(bool holds, const char *what)
     }
 }
 
-uiform::Form withoutLines(uiform::Form form)
-{
-    for (uiform::Widget &w : form.widgets)
-        w.line = 0;
-    return form;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -44,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fprintf(stderr, "refused: %s (line %d)\n", qPrintable(error->message), error->line);
         expect(false, "a form that was read is written as a file that is refused");
     }
-    expect(withoutLines(std::get<uiform::Form>(again)) == withoutLines(form), "a written form reads back as another");
+    expect(std::get<uiform::Form>(again) == form, "a written form reads back as another");
     expect(uiform::write(std::get<uiform::Form>(again)) == written, "a written form writes again as other bytes");
     return 0;
 }

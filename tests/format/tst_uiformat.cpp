@@ -17,14 +17,6 @@ Q_DECLARE_METATYPE(uiform::Form)
 
 namespace {
 
-// The form as a read gives it, with the lines it was found at left out.
-Form withoutLines(Form form)
-{
-    for (Widget &w : form.widgets)
-        w.line = 0;
-    return form;
-}
-
 Form readForm(const QByteArray &bytes)
 {
     auto result = read(bytes);
@@ -237,7 +229,7 @@ private slots:
     {
         QFETCH(Form, form);
         const QByteArray bytes = write(form);
-        QCOMPARE(withoutLines(readForm(bytes)), form);
+        QCOMPARE(readForm(bytes), form);
         QCOMPARE(write(readForm(bytes)), bytes);
         QCOMPARE(write(form), bytes);
     }
@@ -404,7 +396,7 @@ private slots:
         QCOMPARE(QStringLiteral("%1 %2 %3").arg(w.pool).arg(double(w.left)).arg(w.text), first);
         // Written and read again, it is the same form, and its bytes stay.
         const QByteArray written = write(form);
-        QCOMPARE(withoutLines(readForm(written)), withoutLines(form));
+        QCOMPARE(readForm(written), form);
         QCOMPARE(write(readForm(written)), written);
         if (sameBytes)
             QCOMPARE(written, bytes);
@@ -617,7 +609,7 @@ private slots:
         const auto result = uiform::readFile(path);
         if (message.isEmpty()) {
             QVERIFY(std::holds_alternative<Form>(result));
-            QCOMPARE(withoutLines(std::get<Form>(result)), forms::everyKind());
+            QCOMPARE(std::get<Form>(result), forms::everyKind());
         } else {
             QVERIFY(std::holds_alternative<Error>(result));
             QVERIFY2(std::get<Error>(result).message.contains(message), qPrintable(std::get<Error>(result).message));
