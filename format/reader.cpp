@@ -191,7 +191,7 @@ QString Reader::readText(const char *parent, qsizetype limit)
         switch (next()) {
         case QXmlStreamReader::Characters:
             if (text.size() + m_xml.text().size() > limit)
-                refuse(QStringLiteral("A text in <%1> is longer than %2 characters.").arg(QLatin1StringView(parent)).arg(limit));
+                refuse(QStringLiteral("A text in <%1> is longer than %2 characters.").arg(QLatin1StringView(parent), QString::number(limit)));
             text += m_xml.text();
             break;
         case QXmlStreamReader::EndElement:
@@ -234,11 +234,11 @@ long long Reader::number(QStringView text, long long min, long long max, What wh
     const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
     if (digits.isEmpty() || result.ptr != digits.constData() + digits.size()) {
         if (result.ec == std::errc::result_out_of_range)
-            refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what(), text.trimmed()).arg(min).arg(max), at);
+            refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what(), text.trimmed(), QString::number(min), QString::number(max)), at);
         refuse(QStringLiteral("%1 is \"%2\", which is no whole number.").arg(what(), text.left(64)), at);
     }
     if (value < min || value > max)
-        refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what()).arg(value).arg(min).arg(max), at);
+        refuse(QStringLiteral("%1 is %2, beyond the range from %3 to %4.").arg(what(), QString::number(value), QString::number(min), QString::number(max)), at);
     return value;
 }
 
@@ -681,7 +681,7 @@ void Reader::readWidget(Form &form)
 
 QString Error::text(const QString &fileName) const
 {
-    return line > 0 ? QStringLiteral("%1, line %2: %3").arg(fileName).arg(line).arg(message)
+    return line > 0 ? QStringLiteral("%1, line %2: %3").arg(fileName, QString::number(line), message)
                     : QStringLiteral("%1: %2").arg(fileName, message);
 }
 

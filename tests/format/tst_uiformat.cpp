@@ -551,6 +551,7 @@ private slots:
     {
         QCOMPARE((Error{QStringLiteral("A <layout>."), 12}.text(QStringLiteral("a.ui"))), QStringLiteral("a.ui, line 12: A <layout>."));
         QCOMPARE((Error{QStringLiteral("The file is empty."), 0}.text(QStringLiteral("a.ui"))), QStringLiteral("a.ui: The file is empty."));
+        QCOMPARE((Error{QStringLiteral("A <layout>."), 3}.text(QStringLiteral("50%1.ui"))), QStringLiteral("50%1.ui, line 3: A <layout>."));
     }
 
     // What the code that opens a file meets before any byte is read.
