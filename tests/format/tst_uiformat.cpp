@@ -362,6 +362,18 @@ private slots:
                         "   <property name=\"frameShape\"><enum>QFrame::Shape::Box</enum></property>\n"
                         "   <property name=\"oxbeamPool\" stdset=\"0\"><string>Pict</string></property>\n  </widget>\n")
             << QStringList{"p"} << "Pict 0 " << false;
+        // The editor's own members with a frame or a lock another tool set
+        // otherwise: the file's setting stays, and the writer adds none of its own.
+        QTest::newRow("a-picture-box-framed-otherwise")
+            << formFile("  <widget class=\"QLabel\" name=\"p\">\n   <property name=\"geometry\"><rect><x>0</x><y>0</y><width>8</width><height>8</height></rect></property>\n"
+                        "   <property name=\"frameShape\"><enum>QFrame::Panel</enum></property>\n"
+                        "   <property name=\"oxbeamPool\" stdset=\"0\"><string>Pict</string></property>\n  </widget>\n")
+            << QStringList{"p"} << "Pict 0 " << false;
+        QTest::newRow("a-text-box-unlocked")
+            << formFile("  <widget class=\"QLineEdit\" name=\"t\">\n   <property name=\"geometry\"><rect><x>0</x><y>0</y><width>8</width><height>8</height></rect></property>\n"
+                        "   <property name=\"readOnly\"><bool>false</bool></property>\n"
+                        "   <property name=\"oxbeamPool\" stdset=\"0\"><string>TextBox</string></property>\n  </widget>\n")
+            << QStringList{"t"} << "TextBox 0 " << false;
         QTest::newRow("a-framed-label-of-another-tool-keeps-its-frame")
             << formFile("  <widget class=\"QLabel\" name=\"l\">\n   <property name=\"geometry\"><rect><x>0</x><y>0</y><width>8</width><height>8</height></rect></property>\n"
                         "   <property name=\"frameShape\"><enum>QFrame::Shape::Box</enum></property>\n"
