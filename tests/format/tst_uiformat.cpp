@@ -419,12 +419,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("line"); // 0 for none, -1 for any
         const QByteArray ok = write(forms::everyKind());
         QTest::newRow("empty") << QByteArray() << "The file is empty." << 0;
         QTest::newRow("blanks") << QByteArray(" \n\t\n") << "The file is empty." << 0;
         QTest::newRow("not-xml") << QByteArray("Left: 120 Top: 120\n") << "not well-formed XML" << 1;
-        QTest::newRow("truncated") << ok.left(ok.size() / 2) << "ends before its form does" << 0;
+        // Cut short, a file has no line of its fault: the reader names its end.
+        QTest::newRow("truncated") << ok.left(ok.size() / 2) << "ends before its form does" << -1;
         QTest::newRow("another-root") << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>") << "first element is <html>" << 2;
         QTest::newRow("no-version") << QByteArray("<ui>\n<widget class=\"QWidget\" name=\"f\"/></ui>") << "gives no version" << 1;
         QTest::newRow("other-version") << QByteArray("<ui version=\"3.0\"/>") << "of version 3.0" << 1;
@@ -554,7 +555,7 @@ private slots:
         QVERIFY(std::holds_alternative<Error>(result));
         const Error &error = std::get<Error>(result);
         QVERIFY2(error.message.contains(message), qPrintable(error.message));
-        if (line > 0 || message.contains(QLatin1String("empty")) || message.contains(QLatin1String("MB")))
+        if (line >= 0)
             QCOMPARE(error.line, line);
     }
 
