@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -28,7 +29,8 @@ struct Refusal {
     int line;
 };
 
-constexpr std::array<const char *, 84> keywords = {
+// C++'s keywords, which uic cannot take for a member's name.
+constexpr auto keywords = std::to_array<const char *>({
     "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
     "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval",
     "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype",
@@ -37,8 +39,8 @@ constexpr std::array<const char *, 84> keywords = {
     "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or", "or_eq", "private", "protected",
     "public", "register", "reinterpret_cast", "requires", "return", "short", "signed", "sizeof", "static",
     "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local", "throw",
-    "true", "try", "typedef", "typeid", "typename", "union", "unsigned"};
-constexpr std::array<const char *, 6> moreKeywords = {"using", "virtual", "void", "volatile", "wchar_t", "while"};
+    "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
+    "volatile", "wchar_t", "while", "xor", "xor_eq"});
 
 // A name that uic can take for a member of its class.
 bool isIdentifier(QStringView name)
@@ -52,8 +54,7 @@ bool isIdentifier(QStringView name)
             return false;
     }
     const auto same = [&](const char *keyword) { return name == QLatin1StringView(keyword); };
-    return std::none_of(keywords.begin(), keywords.end(), same)
-        && std::none_of(moreKeywords.begin(), moreKeywords.end(), same);
+    return std::none_of(keywords.begin(), keywords.end(), same);
 }
 
 // A property as it stood in the file, before the widget's end tells which
@@ -69,8 +70,8 @@ struct Entry {
     float rectf[4] = {0, 0, 0, 0};
 };
 
-// The properties that the editor reads itself, of a child widget and of
-// the form; any other is kept.
+// The properties of a child widget that the editor may read itself; any
+// other is kept whole, and the widget's end tells which of these are.
 constexpr std::array<QLatin1StringView, 9> widgetOwn = {
     QLatin1StringView("geometry"), QLatin1StringView("text"), QLatin1StringView("frameShape"),
     QLatin1StringView("readOnly"), QLatin1StringView("visible"), names::pool,
