@@ -57,6 +57,22 @@ bool isIdentifier(QStringView name)
     return std::none_of(keywords.begin(), keywords.end(), same);
 }
 
+// What keeps a picture out of a picture box, or nothing. A PNG's header
+// gives its size, so that one too large is refused before anything decodes it.
+QString pictureFault(const QByteArray &png)
+{
+    if (png.size() > limits::maxPictureBytes)
+        return QStringLiteral("is larger than %1 bytes.").arg(limits::maxPictureBytes);
+    if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1a\n") || png.mid(12, 4) != "IHDR")
+        return QStringLiteral("is no PNG picture.");
+    const auto *p = reinterpret_cast<const unsigned char *>(png.constData());
+    const auto big = [&](int at) { return (quint32(p[at]) << 24) | (quint32(p[at + 1]) << 16) | (quint32(p[at + 2]) << 8) | p[at + 3]; };
+    const quint32 width = big(16), height = big(20);
+    if (width == 0 || height == 0 || width > quint32(limits::maxPictureSide) || height > quint32(limits::maxPictureSide))
+        return QStringLiteral("is %1 by %2 pixels; a picture box holds up to %3 a side.").arg(width).arg(height).arg(limits::maxPictureSide);
+    return {};
+}
+
 // A property as it stood in the file, before the widget's end tells which
 // of them are the editor's own.
 struct Entry {
@@ -630,17 +646,8 @@ void Reader::readWidget(Form &form)
                 if (!decoded)
                     refuse(QStringLiteral("The picture of %1 is no base64 text.").arg(owner), entry.line);
                 widget.picture = *decoded;
-                if (widget.picture.size() > limits::maxPictureBytes)
-                    refuse(QStringLiteral("The picture of %1 is larger than %2 bytes.").arg(owner).arg(limits::maxPictureBytes), entry.line);
-                // A PNG's header gives its size: refused before anything decodes it.
-                const auto *p = reinterpret_cast<const unsigned char *>(widget.picture.constData());
-                const auto big = [&](int at) { return (quint32(p[at]) << 24) | (quint32(p[at + 1]) << 16) | (quint32(p[at + 2]) << 8) | p[at + 3]; };
-                if (widget.picture.size() < 24 || !widget.picture.startsWith("\x89PNG\r\n\x1a\n") || widget.picture.mid(12, 4) != "IHDR")
-                    refuse(QStringLiteral("The picture of %1 is no PNG picture.").arg(owner), entry.line);
-                if (big(16) == 0 || big(20) == 0 || big(16) > quint32(limits::maxPictureSide) || big(20) > quint32(limits::maxPictureSide))
-                    refuse(QStringLiteral("The picture of %1 is %2 by %3 pixels; a picture box holds up to %4 a side.")
-                               .arg(owner).arg(big(16)).arg(big(20)).arg(limits::maxPictureSide),
-                           entry.line);
+                if (const QString fault = pictureFault(widget.picture); !fault.isEmpty())
+                    refuse(QStringLiteral("The picture of %1 %2").arg(owner, fault), entry.line);
             }
         } else {
             isOwn = false;
