@@ -174,6 +174,10 @@ QXmlStreamReader::TokenType Reader::next()
 // comment or an instruction there is refused, as it would not be written back.
 bool Reader::nextChild(const char *parent)
 {
+    // Before the root there is no element: the file itself is the place.
+    const auto place = [&] {
+        return *parent ? QStringLiteral("in <%1>").arg(QLatin1StringView(parent)) : QStringLiteral("before <ui>");
+    };
     for (;;) {
         switch (next()) {
         case QXmlStreamReader::StartElement:
@@ -185,17 +189,16 @@ bool Reader::nextChild(const char *parent)
                 // The line the text starts at, not the one the reader ends it at.
                 const QStringView text = m_xml.text();
                 const auto start = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
-                refuse(QStringLiteral("Text stands in <%1> where only elements belong.").arg(QLatin1StringView(parent)),
+                refuse(QStringLiteral("Text stands %1 where only elements belong.").arg(place()),
                        line() - int(text.count(QLatin1Char('\n'))) + int(QStringView(text.begin(), start).count(QLatin1Char('\n'))));
             }
             break;
         case QXmlStreamReader::Comment:
-            refuse(QStringLiteral("A comment in <%1>, which the editor could not write back.").arg(QLatin1StringView(parent)));
+            refuse(QStringLiteral("A comment %1, which the editor could not write back.").arg(place()));
         case QXmlStreamReader::ProcessingInstruction:
-            refuse(QStringLiteral("A processing instruction in <%1>, which the editor could not write back.")
-                       .arg(QLatin1StringView(parent)));
+            refuse(QStringLiteral("A processing instruction %1, which the editor could not write back.").arg(place()));
         default:
-            refuse(QStringLiteral("Unexpected content in <%1>.").arg(QLatin1StringView(parent)));
+            refuse(QStringLiteral("Unexpected content %1.").arg(place()));
         }
     }
 }
@@ -349,7 +352,7 @@ Form Reader::run()
         refuse(QStringLiteral("The file is empty."));
     if (!m_xml.documentEncoding().isEmpty() && m_xml.documentEncoding().compare(QLatin1StringView("UTF-8"), Qt::CaseInsensitive) != 0)
         refuse(QStringLiteral("The file says it is in %1; the editor reads UTF-8 only.").arg(m_xml.documentEncoding()));
-    if (!nextChild("the file"))
+    if (!nextChild(""))
         refuse(QStringLiteral("The file holds no element."));
     if (m_xml.name() != QLatin1StringView("ui"))
         refuse(QStringLiteral("The file's first element is <%1>; a form file's is <ui>.").arg(m_xml.name()));

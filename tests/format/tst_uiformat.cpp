@@ -493,6 +493,7 @@ private slots:
         QTest::newRow("an-unknown-element") << formFile({}, " <images/>\n") << "An element <images>" << 7;
         QTest::newRow("an-action") << formFile(button("a", "10", "80", "   <addaction name=\"x\"/>\n")) << "An element <addaction> in \"a\"" << 7;
         QTest::newRow("a-comment") << formFile("  <!-- moved -->\n") << "A comment in <widget>" << 5;
+        QTest::newRow("a-comment-before-the-form") << QByteArray("<!-- made by hand -->\n<ui version=\"4.0\"/>") << "A comment before <ui>" << 1;
         QTest::newRow("text-between-elements") << formFile("  stray\n") << "Text stands in <widget>" << 5;
         QTest::newRow("something-after-the-end") << formFile({}) + "<ui version=\"4.0\"/>" << "not well-formed XML" << 8;
         QTest::newRow("form-of-another-class") << QByteArray("<ui version=\"4.0\">\n <widget class=\"QMainWindow\" name=\"w\"/>\n</ui>")
