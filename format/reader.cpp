@@ -707,6 +707,15 @@ QString poolOfClass(const QString &className, bool hasPixmap)
     return {};
 }
 
+QString classOfPool(const QString &pool)
+{
+    for (const names::Kind &kind : names::kinds) {
+        if (kind.pool == pool)
+            return kind.className;
+    }
+    return {};
+}
+
 std::variant<Form, Error> read(const QByteArray &bytes)
 {
     if (bytes.size() > limits::maxBytes)

@@ -109,6 +109,9 @@ std::variant<Form, Error> readFile(const QString &path);
 // shows a pixmap and a label otherwise; empty for a class the editor
 // cannot show.
 QString poolOfClass(const QString &className, bool hasPixmap);
+// The class the writer writes a member of that pool as, for a widget the
+// document makes: QLineEdit, QPushButton or QLabel; empty for no pool.
+QString classOfPool(const QString &pool);
 // Writes a form; the same form always gives the same bytes.
 QByteArray write(const Form &form);
 

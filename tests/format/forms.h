@@ -10,14 +10,9 @@ namespace forms {
 inline uiform::Widget member(const char *pool, int index, float left, float top, float width = 1215,
                              float height = 495)
 {
-    static const std::pair<const char *, const char *> classes[] = {
-        {"TextBox", "QLineEdit"}, {"Button", "QPushButton"}, {"Text", "QLabel"}, {"Pict", "QLabel"}};
     uiform::Widget w;
-    for (const auto &[name, className] : classes) {
-        if (qstrcmp(name, pool) == 0)
-            w.className = QLatin1StringView(className);
-    }
     w.pool = QLatin1StringView(pool);
+    w.className = uiform::classOfPool(w.pool);
     w.index = index;
     w.objectName = QStringLiteral("%1_%2").arg(w.pool).arg(index);
     w.left = left;

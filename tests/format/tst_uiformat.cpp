@@ -307,6 +307,29 @@ private slots:
                                 .arg(first).arg(end).arg(widgetFirst).arg(widgetEnd)));
     }
 
+    // The kinds and Qt's classes both ways, as the README gives them.
+    void kindsAndClasses_data()
+    {
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<bool>("pixmap");
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<bool>("writtenSo"); // the class the pool is written as
+        QTest::newRow("line-edit") << "QLineEdit" << false << "TextBox" << true;
+        QTest::newRow("push-button") << "QPushButton" << false << "Button" << true;
+        QTest::newRow("label") << "QLabel" << false << "Text" << true;
+        QTest::newRow("label-with-a-pixmap") << "QLabel" << true << "Pict" << true;
+        QTest::newRow("check-box") << "QCheckBox" << false << QString() << false;
+    }
+    void kindsAndClasses()
+    {
+        QFETCH(QString, className);
+        QFETCH(bool, pixmap);
+        QFETCH(QString, pool);
+        QFETCH(bool, writtenSo);
+        QCOMPARE(poolOfClass(className, pixmap), pool);
+        QCOMPARE(classOfPool(pool) == className, writtenSo);
+    }
+
     // A file of Qt Designer's opens, each widget of the kind its class
     // gives, and is written back byte for byte.
     void designerFileComesBackTheSame()
