@@ -2,6 +2,7 @@
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 namespace uiform {
 
@@ -58,6 +59,41 @@ QByteArray spelled(const QByteArray &xml)
     writer.writeStartDocument();
     writeKept(writer, xml);
     return out.mid(out.indexOf('\n') + 1);
+}
+
+bool areMarks(const QXmlStreamAttributes &attributes)
+{
+    return std::all_of(attributes.begin(), attributes.end(), [](const QXmlStreamAttribute &a) {
+        const QStringView name = a.qualifiedName();
+        return name == QLatin1StringView("notr") || name == QLatin1StringView("comment")
+            || name == QLatin1StringView("extracomment") || name == QLatin1StringView("id");
+    });
+}
+
+QByteArray marks(const QString &name, const QXmlStreamAttributes &attributes)
+{
+    QByteArray out;
+    QXmlStreamWriter writer(&out);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(1);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("property"));
+    writer.writeAttribute(QStringLiteral("name"), name);
+    writer.writeStartElement(QStringLiteral("string"));
+    writer.writeAttributes(attributes);
+    writer.writeEndElement();
+    writer.writeEndElement();
+    return out.mid(out.indexOf('\n') + 1);
+}
+
+QXmlStreamAttributes marksOf(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QLatin1StringView("string"))
+            return reader.attributes();
+    }
+    return {};
 }
 
 } // namespace uiform

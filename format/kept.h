@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QXmlStreamAttributes;
 class QXmlStreamWriter;
 
 namespace uiform {
@@ -21,5 +22,13 @@ void writeKept(QXmlStreamWriter &writer, const QByteArray &xml);
 // blank: what a kept element holds, so that a kept element compares equal
 // however the file laid it out.
 QByteArray spelled(const QByteArray &xml);
+
+// A text's marks for translators: the attributes of a <string> that the
+// editor keeps beside the text it reads (notr, comment, extracomment, id),
+// held as a kept property of the text's name whose <string> is empty, so
+// that the marks stay however the text changes.
+bool areMarks(const QXmlStreamAttributes &attributes);
+QByteArray marks(const QString &name, const QXmlStreamAttributes &attributes);
+QXmlStreamAttributes marksOf(const QByteArray &xml);
 
 } // namespace uiform

@@ -82,6 +82,7 @@ struct Entry {
     QString valueTag;
     QString value; // the value's text, for a value of one element
     bool valueHasAttributes = false; // beyond notr="true"
+    QXmlStreamAttributes valueAttributes;
     geometry::Pixels rect;
     float rectf[4] = {0, 0, 0, 0};
 };
@@ -328,6 +329,7 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
         refuse(QStringLiteral("The property %1 of %2 has no value.").arg(entry.name, owner));
     entry.valueTag = m_xml.name().toString();
     const QXmlStreamAttributes attributes = m_xml.attributes();
+    entry.valueAttributes = attributes;
     entry.valueHasAttributes = !attributes.isEmpty()
         && !(attributes.size() == 1 && attributes.value(QLatin1StringView("notr")) == QLatin1StringView("true")
              && entry.name == names::pool);
@@ -487,8 +489,11 @@ void Reader::readForm(Form &form)
                 form.height = entry.rect.height;
                 geometry = true;
             } else if (entry.name == QLatin1StringView("windowTitle")) {
-                expect("string");
+                if (entry.valueTag != QLatin1StringView("string") || !areMarks(entry.valueAttributes))
+                    expect("string");
                 form.title = entry.value;
+                if (!entry.valueAttributes.isEmpty())
+                    form.kept.append({entry.name, marks(entry.name, entry.valueAttributes), own});
             } else {
                 expect("number");
                 counters.insert(pool, int(number(entry.value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
@@ -614,8 +619,11 @@ void Reader::readWidget(Form &form)
         } else if (entry.name == QLatin1StringView("text")) {
             isOwn = !picture;
             if (isOwn) {
-                expect(entry, "string");
+                if (entry.valueTag != QLatin1StringView("string") || !areMarks(entry.valueAttributes))
+                    expect(entry, "string");
                 widget.text = entry.value;
+                if (!entry.valueAttributes.isEmpty())
+                    widget.kept.append({entry.name, marks(entry.name, entry.valueAttributes), own});
             }
         } else if (entry.name == QLatin1StringView("frameShape")) {
             isOwn = widget.own && picture && entry.valueTag == QLatin1StringView("enum") && !entry.valueHasAttributes

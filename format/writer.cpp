@@ -57,16 +57,40 @@ QString twipsText(float value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-void writeProperties(QXmlStreamWriter &writer, const QList<Write> &own, const QList<KeptProperty> &kept)
+// The own properties with the kept ones among them; the marks of the text
+// that the writer writes itself (`text`) dress that text and are no
+// property of their own.
+void writeProperties(QXmlStreamWriter &writer, const QList<Write> &own, const QList<KeptProperty> &kept,
+                     QLatin1StringView text)
 {
+    const auto writeKeptOne = [&](const KeptProperty &property) {
+        if (property.name != text)
+            writeKept(writer, property.xml);
+    };
     qsizetype next = 0;
     for (qsizetype i = 0; i < own.size(); ++i) {
         while (next < kept.size() && kept[next].after <= i)
-            writeKept(writer, kept[next++].xml);
+            writeKeptOne(kept[next++]);
         own[i](writer);
     }
     while (next < kept.size())
-        writeKept(writer, kept[next++].xml);
+        writeKeptOne(kept[next++]);
+}
+
+// A text for the user, with the marks for translators it came with.
+Write textProperty(const QString &name, const QString &value, const QList<KeptProperty> &kept)
+{
+    const auto marked = std::find_if(kept.begin(), kept.end(), [&](const KeptProperty &p) { return p.name == name; });
+    const QXmlStreamAttributes attributes = marked == kept.end() ? QXmlStreamAttributes() : marksOf(marked->xml);
+    return [=](QXmlStreamWriter &writer) {
+        writer.writeStartElement(QStringLiteral("property"));
+        writer.writeAttribute(QStringLiteral("name"), name);
+        writer.writeStartElement(QStringLiteral("string"));
+        writer.writeAttributes(attributes);
+        writeText(writer, xmlText(value));
+        writer.writeEndElement();
+        writer.writeEndElement();
+    };
 }
 
 Write property(const QString &name, bool dynamic, const QString &tag, const QString &value)
@@ -138,7 +162,7 @@ void writeWidget(QXmlStreamWriter &writer, const Widget &widget)
     if (widget.own && picture && !keeps(widget.kept, QLatin1StringView("frameShape")))
         own.append(property(QStringLiteral("frameShape"), false, QStringLiteral("enum"), QStringLiteral("QFrame::Box")));
     if (!picture && !widget.text.isEmpty())
-        own.append(property(QStringLiteral("text"), false, QStringLiteral("string"), xmlText(widget.text)));
+        own.append(textProperty(QStringLiteral("text"), widget.text, widget.kept));
     if (widget.own && widget.pool == names::textBoxPool && !keeps(widget.kept, QLatin1StringView("readOnly")))
         own.append(property(QStringLiteral("readOnly"), false, QStringLiteral("bool"), QStringLiteral("true")));
     if (!widget.visible)
@@ -152,7 +176,7 @@ void writeWidget(QXmlStreamWriter &writer, const Widget &widget)
                         {twipsText(widget.left), twipsText(widget.top), twipsText(widget.width), twipsText(widget.height)}));
     if (picture && !widget.picture.isEmpty())
         own.append(property(names::picture, true, QStringLiteral("cstring"), QString::fromLatin1(widget.picture.toBase64())));
-    writeProperties(writer, own, widget.kept);
+    writeProperties(writer, own, widget.kept, picture ? QLatin1StringView() : QLatin1StringView("text"));
     writer.writeEndElement();
 }
 
@@ -164,7 +188,7 @@ void writeForm(QXmlStreamWriter &writer, const Form &form)
     QList<Write> own;
     own.append(geometryOf(0, 0, form.width, form.height));
     if (!form.title.isEmpty())
-        own.append(property(QStringLiteral("windowTitle"), false, QStringLiteral("string"), xmlText(form.title)));
+        own.append(textProperty(QStringLiteral("windowTitle"), form.title, form.kept));
     for (const names::Kind &kind : names::kinds) {
         for (const auto &[pool, count] : form.counters) {
             if (pool == kind.pool)
@@ -172,7 +196,7 @@ void writeForm(QXmlStreamWriter &writer, const Form &form)
                                     QString::number(count)));
         }
     }
-    writeProperties(writer, own, form.kept);
+    writeProperties(writer, own, form.kept, QLatin1StringView("windowTitle"));
     for (const Widget &widget : form.widgets)
         writeWidget(writer, widget);
     writer.writeEndElement();

@@ -72,7 +72,7 @@ const char designerFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
    </rect>
   </property>
   <property name="windowTitle">
-   <string>Log in</string>
+   <string comment="the dialog's title">Log in</string>
   </property>
   <property name="styleSheet">
    <string notr="true">QPushButton { color: navy; }</string>
@@ -125,7 +125,7 @@ const char designerFile[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     </rect>
    </property>
    <property name="text">
-    <string>OK</string>
+    <string notr="true">OK</string>
    </property>
    <property name="role" stdset="0">
     <string>accept</string>
@@ -356,11 +356,20 @@ private slots:
         QCOMPARE(user.kept[0].after, 1);
         QCOMPARE(user.kept[1].name, QStringLiteral("alignment"));
         QCOMPARE(user.kept[1].after, 2);
-        QCOMPARE(form.widgets[2].kept[0].name, QStringLiteral("role"));
+        QCOMPARE(form.widgets[2].text, QStringLiteral("OK"));
+        QCOMPARE(form.widgets[2].kept[1].name, QStringLiteral("role"));
         QCOMPARE(form.widgets[3].kept[0].name, QStringLiteral("pixmap"));
         QCOMPARE(form.tabstops, QStringList({QStringLiteral("userEdit"), QStringLiteral("okButton")}));
         QCOMPARE(form.elements.size(), 2);
         QCOMPARE(write(form), bytes);
+        // A text marked for translators keeps its marks when it changes.
+        Form changed = form;
+        changed.widgets[2].text = QStringLiteral("Log in");
+        changed.title = QStringLiteral("Welcome");
+        const QByteArray written = write(changed);
+        QVERIFY(written.contains("<string notr=\"true\">Log in</string>"));
+        QVERIFY(written.contains("<string comment=\"the dialog's title\">Welcome</string>"));
+        QCOMPARE(readForm(written), changed);
     }
 
     // Other files that open, and what the editor makes of them.
@@ -530,8 +539,8 @@ private slots:
                                         << "sets text twice" << 8;
         QTest::newRow("text-of-another-type") << formFile(button("a", "10", "80", "   <property name=\"text\"><number>1</number></property>\n"))
                                               << "is a <number>; the editor reads it as a plain <string>" << 7;
-        QTest::newRow("text-with-a-translation-note")
-            << formFile(button("a", "10", "80", "   <property name=\"text\"><string notr=\"true\">x</string></property>\n"))
+        QTest::newRow("text-with-an-unknown-attribute")
+            << formFile(button("a", "10", "80", "   <property name=\"text\"><string lang=\"en\">x</string></property>\n"))
             << "is a <string>; the editor reads it as a plain <string>" << 7;
         QTest::newRow("text-too-long")
             << formFile(button("a", "10", "80", "   <property name=\"text\"><string>" + QByteArray(limits::maxTextLength + 1, 'x') + "</string></property>\n"))
