@@ -367,7 +367,8 @@ private slots:
     }
 
     // A clipboard with anything but a control of this editor pastes
-    // nothing and says nothing, and Paste stays off.
+    // nothing and says nothing. Paste stays off without the editor's type,
+    // and comes on for the type alone: its data is read by the paste.
     void hostileClipboard()
     {
         QFETCH(QByteArray, data);
@@ -380,7 +381,7 @@ private slots:
             mime->setData(QLatin1String(clipboard::mimeType), data);
         QGuiApplication::clipboard()->setMimeData(mime);
         settle();
-        QVERIFY(!editor.main()->mnuEditPaste()->isEnabled());
+        QCOMPARE(editor.main()->mnuEditPaste()->isEnabled(), !data.isNull());
         const DocumentState before = stateOf(doc);
         const int steps = doc->history()->count();
         const QStringList warnings = warningsOf([&] {
