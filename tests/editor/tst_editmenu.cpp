@@ -561,6 +561,32 @@ private slots:
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
+    // A control pasted at the largest width an edge holds: a nudge that
+    // would widen it beyond, to a float no edge holds, leaves it as it was,
+    // a move keeps it within, and its copy pastes again.
+    void nudgesKeepWhatTheClipboardCarries()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        putOnClipboard(json(with(aButton(), "width", 2147483520.0)));
+        keys(editor, Qt::Key_V);
+        Control *pasted = doc->selectedControl();
+        QVERIFY(pasted);
+        const int steps = doc->history()->count();
+        keys(editor, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(pasted->Width(), 2147483520.0f);
+        QCOMPARE(doc->history()->count(), steps);
+        keys(editor, Qt::Key_Right, Qt::NoModifier);
+        QCOMPARE(pasted->Left(), gridStep);
+        QCOMPARE(pasted->Width(), 2147483520.0f);
+        keys(editor, Qt::Key_C);
+        QVERIFY(onClipboard());
+        keys(editor, Qt::Key_V);
+        QCOMPARE(doc->history()->count(), steps + 2);
+        QCOMPARE(doc->selectedControl()->Width(), 2147483520.0f);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
     // Copy, Cut and Duplicate need a selected control, Paste a control on
     // the clipboard, and every entry is off while a button is held.
     void entriesOnAndOff()
