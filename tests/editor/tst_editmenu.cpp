@@ -213,12 +213,13 @@ QJsonObject with(QJsonObject object, const char *key, const QJsonValue &value)
     return object;
 }
 
-QByteArray pngBytes(const QImage &image)
+// A PNG of `image`; at Qt's quality 100 deflate stores the pixels as they are.
+QByteArray pngBytes(const QImage &image, int quality = -1)
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", quality);
     return png;
 }
 
@@ -511,7 +512,7 @@ private slots:
         QTest::newRow("text beyond") << json(with(button, "text", QString(clipboard::maxTextLength + 1, u'x'))) << false;
         const QJsonObject pict = with(with(button, "kind", "picture"), "text", QJsonValue::Undefined);
         const int side = clipboard::maxPictureSide;
-        const QString noisiest = QString::fromLatin1(pngBytes(noise(QSize(side, side))).toBase64());
+        const QString noisiest = QString::fromLatin1(pngBytes(noise(QSize(side, side)), 100).toBase64());
         QTest::newRow("picture at its largest, of noise") << json(with(pict, "picture", noisiest)) << true;
         QTest::newRow("picture higher") << json(with(pict, "picture", pngOf(QSize(1, side + 1)))) << false;
         const QByteArray small = json(button);
