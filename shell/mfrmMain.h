@@ -77,8 +77,9 @@ private:
     void clipboardChanged();
     // The Edit menu's entries on or off: all of them while a button is held,
     // those that act on the selection without one, Paste without data of
-    // the editor's type on the clipboard or a document. Followed as each of these changes: the
-    // capture's gesture, the active document, its selection, the clipboard.
+    // the editor's type on the clipboard or a document. Followed as each of
+    // these changes: the capture's gesture, the active document, its
+    // selection, the clipboard.
     void followEditState();
     void lstToolbox_ItemClick(const platform::Toolbox::Item *item);
     void activeDocumentChanged(QMdiSubWindow *window);
