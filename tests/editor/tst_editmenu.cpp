@@ -515,6 +515,16 @@ private slots:
         const QString noisiest = QString::fromLatin1(pngBytes(noise(QSize(side, side)), 100).toBase64());
         QTest::newRow("picture at its largest, of noise") << json(with(pict, "picture", noisiest)) << true;
         QTest::newRow("picture higher") << json(with(pict, "picture", pngOf(QSize(1, side + 1)))) << false;
+        // Grey, which a copy writes at 8 bits, and of a palette, as other
+        // programs write a picture of few colours.
+        QImage grey(side, side, QImage::Format_Grayscale8);
+        for (int y = 0; y < side; ++y)
+            std::fill_n(grey.scanLine(y), side, uchar(y / 16));
+        QTest::newRow("picture at its largest, grey")
+            << json(with(pict, "picture", QString::fromLatin1(pngBytes(grey).toBase64()))) << true;
+        QImage palette = noise(QSize(40, 30)).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        QTest::newRow("picture of a palette")
+            << json(with(pict, "picture", QString::fromLatin1(pngBytes(palette).toBase64()))) << true;
         const QByteArray small = json(button);
         QTest::newRow("data at its largest") << small + QByteArray(clipboard::maxBytes - small.size(), ' ') << true;
         QTest::newRow("data beyond") << small + QByteArray(clipboard::maxBytes - small.size() + 1, ' ') << false;
@@ -555,10 +565,15 @@ private slots:
         QCOMPARE(second->Width(), first->Width());
         QCOMPARE(second->Height(), first->Height());
         const QVariant content = members::Members::contentOf(first);
-        if (content.canConvert<TiledImage>())
+        if (content.canConvert<TiledImage>()) {
+            // The picture pasted is the file's, as Qt's own reader reads it.
+            const QByteArray png = QByteArray::fromBase64(
+                QJsonDocument::fromJson(data).object().value(QStringLiteral("picture")).toString().toLatin1());
+            QCOMPARE(imageOf(content.value<TiledImage>()), QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
             QCOMPARE(imageOf(members::Members::contentOf(second).value<TiledImage>()), imageOf(content.value<TiledImage>()));
-        else
+        } else {
             QCOMPARE(members::Members::contentOf(second), content);
+        }
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
