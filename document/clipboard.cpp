@@ -1,12 +1,12 @@
 #include "clipboard.h"
 
 #include "frmDesign.h"
+#include "platform/painting/pngreader.h"
 #include "platform/painting/tiledimage.h"
 #include "pools.h"
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
@@ -20,17 +20,20 @@ namespace clipboard {
 
 namespace {
 
-constexpr double largest = std::numeric_limits<int32_t>::max();
-constexpr qsizetype maxTextLength = 65536;
-
+// A picture as a copy writes it: on white, as a paste reads it back, so
+// at 24 bits (or 8 for a grey one) rather than 32, which would take a third
+// more for a picture that a paste took from a file of 24.
 QByteArray pictureData(const TiledImage &picture)
 {
-    QImage image(picture.size(), QImage::Format_ARGB32);
-    image.fill(picture.background());
+    QImage image(picture.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
     {
         QPainter painter(&image);
+        painter.fillRect(image.rect(), QColor::fromRgba(picture.background()));
         picture.paint(painter, image.rect());
     }
+    if (image.allGray())
+        image.convertTo(QImage::Format_Grayscale8);
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -39,37 +42,36 @@ QByteArray pictureData(const TiledImage &picture)
 }
 
 // A picture read back, refused when its size is none or beyond the limit
-// before anything of it is decoded.
+// before anything of it is decoded, and when it is broken, in silence.
 std::optional<TiledImage> pictureOf(const QByteArray &base64)
 {
     const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
-    QByteArray png = *decoded;
-    QBuffer buffer(&png);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (size.isEmpty() || size.width() > maxPictureSide || size.height() > maxPictureSide)
+    const QImage image = readPngQuietly(*decoded, maxPictureSide);
+    if (image.isNull())
         return std::nullopt;
-    const QImage image = reader.read();
-    if (image.size() != size)
-        return std::nullopt;
-    TiledImage picture(size, qRgb(255, 255, 255));
-    picture.draw(QRect(QPoint(), size), [&](QPainter &painter) { painter.drawImage(0, 0, image); });
+    TiledImage picture(image.size(), qRgb(255, 255, 255));
+    picture.draw(image.rect(), [&](QPainter &painter) { painter.drawImage(0, 0, image); });
     return picture;
 }
 
-// A number of the copy's bounds, as a control holds it: a finite value that
-// a 32-bit edge can hold, and for a size not below zero.
+// A number of the copy's bounds as a control holds it, a single-precision
+// float: one that a 32-bit edge can hold once it is that float (2,147,483,647
+// is the float 2,147,483,648, which none can), and for a size not below zero.
 std::optional<float> boundOf(const QJsonObject &object, const char *key, bool size)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isDouble())
         return std::nullopt;
     const double v = value.toDouble();
-    if (!std::isfinite(v) || v > largest || v < (size ? 0.0 : -largest))
+    if (!std::isfinite(v) || std::fabs(v) > 4294967296.0)
         return std::nullopt;
-    return float(v);
+    const auto held = float(v);
+    const double edge = double(held);
+    if (edge > double(std::numeric_limits<int32_t>::max()) || edge < (size ? 0.0 : double(std::numeric_limits<int32_t>::min())))
+        return std::nullopt;
+    return held;
 }
 
 } // namespace
@@ -98,9 +100,14 @@ QMimeData *toMimeData(const ControlCopy &copy)
     return data;
 }
 
+bool mayHoldCopy(const QMimeData *data)
+{
+    return data && data->hasFormat(QLatin1String(mimeType));
+}
+
 std::optional<ControlCopy> fromMimeData(const QMimeData *data)
 {
-    if (!data || !data->hasFormat(QLatin1String(mimeType)))
+    if (!mayHoldCopy(data))
         return std::nullopt;
     const QByteArray bytes = data->data(QLatin1String(mimeType));
     if (bytes.isEmpty() || bytes.size() > maxBytes)

@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/members.h"
 #include "platform/core/numbers.h"
+#include "platform/display/markcolour.h"
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
 #include "platform/input/pointers.h"
@@ -19,7 +20,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QUndoStack>
-#include <cmath>
 
 using namespace platform;
 
@@ -36,41 +36,6 @@ void placeAt(Control *control, float left, float top, bool visible)
 {
     control->Move(left, top, 1215, 495);
     control->setVisible(visible);
-}
-
-// How bright a colour looks, from 0 for black to 1 for white: its sRGB
-// channels made linear and weighted as the eye weighs them.
-double luminance(QColor colour)
-{
-    auto linear = [](float channel) {
-        return channel <= 0.04045f ? double(channel) / 12.92 : std::pow((double(channel) + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-}
-
-// From 1 (the same brightness) to 21 (black against white).
-double contrast(QColor a, QColor b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The contrast below which a mark, a grid dot that every drag snaps to,
-// all but vanishes from its surface.
-constexpr double markContrast = 3.0;
-
-// The grid's dots are black, unless the surface is so dark that black
-// would all but vanish on it: then the palette's window text, or white
-// where even that would not stand out.
-QColor gridDotColour(QColor surface, QColor windowText)
-{
-    const QColor black(0, 0, 0);
-    if (contrast(black, surface) >= markContrast)
-        return black;
-    if (contrast(windowText, surface) >= markContrast)
-        return windowText;
-    return QColor(255, 255, 255);
 }
 
 // The colour as the pixel call takes it, 0x00BBGGRR.
@@ -146,7 +111,7 @@ void frmDesign::DrawGrid()
 {
     // The persistent image starts in the surface's colour.
     const QColor surface = palette().color(QPalette::Window);
-    const QColor dots = gridDotColour(surface, palette().color(QPalette::WindowText));
+    const QColor dots = markColour(surface, palette().color(QPalette::WindowText));
     m_gridSurface = surface.rgb();
     m_gridDots = dots.rgb();
     const uint32_t dot = pixelColour(dots);
@@ -180,7 +145,7 @@ void frmDesign::changeEvent(QEvent *event)
     guarded(handlerName("PaletteChange"), [this] {
         const QColor surface = palette().color(QPalette::Window);
         if (surface.rgb() == m_gridSurface
-            && gridDotColour(surface, palette().color(QPalette::WindowText)).rgb() == m_gridDots)
+            && markColour(surface, palette().color(QPalette::WindowText)).rgb() == m_gridDots)
             return;
         setPicture(LoadPicture());
         clearImage();

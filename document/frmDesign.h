@@ -45,6 +45,9 @@ public:
     // Announces the selected control's bounds, or an empty readout when
     // nothing is selected.
     void showSelectionReadout();
+    // The selected control takes the keyboard focus, or the document itself
+    // when the control cannot hold it.
+    void focusSelection();
 
     // The document's history of changes, for Undo and Redo.
     QUndoStack *history() const { return m_history; }

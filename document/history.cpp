@@ -137,6 +137,7 @@ PlaceStep::PlaceStep(frmDesign *doc, Arrival arrival, ControlKey member, int16_t
     , m_selectedBefore(selectedBefore)
     , m_counterBefore(counterBefore)
     , m_counterAfter(counterAfter)
+    , m_focusing(arrival != Arrival::Place)
 {
 }
 
@@ -164,7 +165,7 @@ void PlaceStep::forth()
             members::Members::setContent(c, *m_content);
         members().showPlaced(c, m_after);
     }
-    members().showSelection(m_member);
+    members().showSelection(m_member, std::exchange(m_focusing, true));
 }
 
 DeleteStep::DeleteStep(frmDesign *doc, Departure departure, ControlKey member, int16_t counterBefore,

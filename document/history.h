@@ -92,6 +92,9 @@ private:
     ControlKey m_selectedBefore;
     int16_t m_counterBefore;
     int16_t m_counterAfter;
+    // A placement from the toolbox leaves the focus where it is, as it is
+    // made; a paste, a duplicate and every redo give it to the control.
+    bool m_focusing;
 };
 
 // What took a member out of use: its step's name.

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace platform;
 
@@ -48,6 +50,24 @@ void frmDesign::selectByKeyboard(Control *ctl)
         announceFocus(ctl);
     }
     showBounds(ctl);
+}
+
+// The keyboard follows what a step or a paste leaves selected, so that a
+// key acts on what the user sees framed: the selected control takes the
+// focus, or, one that cannot hold it (a label), the document itself. Only in
+// the current document: Qt's workspace makes the document whose control
+// takes the focus the active one.
+void frmDesign::focusSelection()
+{
+    Control *ctl = selectedControl();
+    if (!ctl || !ctl->isVisible())
+        return;
+    if (QMdiSubWindow *window = subWindow(); window && window->mdiArea() && window->mdiArea()->currentSubWindow() != window)
+        return;
+    if (ctl->accessibleNode()->focusPolicy() & Qt::TabFocus)
+        step([&] { ctl->SetFocus(); });
+    else
+        setFocus(Qt::OtherFocusReason);
 }
 
 // With no control selected yet (a new document, whose first control holds

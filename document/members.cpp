@@ -146,12 +146,15 @@ void Members::takeOut(Control *member) const
     step([&] { m_doc->Controls().Remove(member->Name(), member->Index()); });
 }
 
-void Members::showSelection(ControlKey key) const
+void Members::showSelection(ControlKey key, bool focus) const
 {
-    if (Control *c = controlAt(key))
+    if (Control *c = controlAt(key)) {
         m_doc->Sizer()->AttachControl(c);
-    else
+        if (focus)
+            m_doc->focusSelection();
+    } else {
         m_doc->Sizer()->HideHandles();
+    }
     m_doc->showSelectionReadout();
 }
 

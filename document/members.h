@@ -76,8 +76,9 @@ public:
     void takeOut(platform::Control *member) const;
     // Clears and hides member 0, or takes a later member out of the document.
     void removeMember(platform::Control *member) const;
-    // The control a step leaves selected, with the readout a click gives.
-    void showSelection(ControlKey key) const;
+    // The control a step leaves selected, with the readout a click gives,
+    // and unless `focus` is false the keyboard's focus on it.
+    void showSelection(ControlKey key, bool focus = true) const;
 
 private:
     frmDesign *m_doc;

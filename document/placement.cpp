@@ -26,7 +26,10 @@ void frmDesign::addControl(const QString &ctlType)
 
 // Takes a member as a placement does: member 0 while the counter is 0, else
 // a new member at the counter's index, or when that member is present the
-// first absent index above it, so that it always brings a new control.
+// first absent index above it. A paste and a duplicate always add a control:
+// they take the first member from the counter's index (or 0 below it) that
+// is not in use, member 0 too while it is shown (a new document's picture
+// box), and the counter follows the member taken.
 void frmDesign::place(const pools::Pool &pool, const clipboard::ControlCopy *copy, bool duplicate)
 {
     const int8_t poolAt = int8_t(&pool - pools::table.data());
@@ -34,6 +37,11 @@ void frmDesign::place(const pools::Pool &pool, const clipboard::ControlCopy *cop
     const members::ControlKey selectedBefore = m_members.keyOf(selectedControl());
     const int16_t counterBefore = m_members.counter({poolAt, 0});
     int taken = counterBefore;
+    if (copy) {
+        taken = std::max(taken, 0);
+        if (taken == 0 && hasMember(name, 0) && Member(name, 0)->Visible())
+            taken = 1;
+    }
     while (taken > 0 && hasMember(name, taken))
         ++taken;
     if (taken < 0 || taken > 32767 || !hasMember(name, 0)) {

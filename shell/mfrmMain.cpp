@@ -231,9 +231,11 @@ frmDesign *mfrmMain::activeDocument() const
     return qobject_cast<frmDesign *>(ActiveForm());
 }
 
+// Only the clipboard's types are looked at here: its data can be large, is
+// another program's to send, and is read and checked by a paste.
 void mfrmMain::clipboardChanged()
 {
-    m_clipboardHoldsControl = clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData()).has_value();
+    m_clipboardHoldsControl = clipboard::mayHoldCopy(QGuiApplication::clipboard()->mimeData());
     followEditState();
 }
 
@@ -270,8 +272,8 @@ void mfrmMain::mnuEditCut_Click()
     }
 }
 
-// Whatever the clipboard holds is read afresh: another program may have
-// changed it since the entry came on.
+// Whatever the clipboard holds is read and checked now: the entry came on
+// for its type alone, and another program may have changed it since.
 void mfrmMain::mnuEditPaste_Click()
 {
     if (frmDesign *doc = activeDocument()) {

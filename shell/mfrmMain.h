@@ -73,12 +73,13 @@ private:
     void mnuEditDuplicate_Click();
     // The active document, if any.
     frmDesign *activeDocument() const;
-    // The clipboard holds a control again, or no longer.
+    // The clipboard holds data of the editor's type again, or no longer.
     void clipboardChanged();
     // The Edit menu's entries on or off: all of them while a button is held,
-    // those that act on the selection without one, Paste without a control
-    // on the clipboard or a document. Followed as each of these changes: the
-    // capture's gesture, the active document, its selection, the clipboard.
+    // those that act on the selection without one, Paste without data of
+    // the editor's type on the clipboard or a document. Followed as each of
+    // these changes: the capture's gesture, the active document, its
+    // selection, the clipboard.
     void followEditState();
     void lstToolbox_ItemClick(const platform::Toolbox::Item *item);
     void activeDocumentChanged(QMdiSubWindow *window);

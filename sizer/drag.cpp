@@ -98,6 +98,15 @@ void CControlSizer::ApplyOutline()
 {
     EdgeRect &r = m_outlineRect;
     geometry::normalise(r);
+    // An edge or a size that, as the float a control holds, is one no edge
+    // can hold (2,147,483,647 is the float 2,147,483,648) is not written:
+    // the control could neither be moved again nor copied.
+    const int64_t width = int64_t(r.Right) - r.Left;
+    const int64_t height = int64_t(r.Bottom) - r.Top;
+    for (const int64_t v : {int64_t(r.Left), int64_t(r.Top), width, height}) {
+        if (double(float(v)) > 2147483647.0)
+            return;
+    }
     Control *c = m_attachedControl;
     step([&] { setMember(c, "Left", r.Left); });
     step([&] { setMember(c, "Top", r.Top); });

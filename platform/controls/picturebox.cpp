@@ -1,6 +1,7 @@
 #include "platform/controls/picturebox.h"
 
 #include "platform/core/errors.h"
+#include "platform/display/markcolour.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -61,6 +62,13 @@ void PictureBox::paintEvent(QPaintEvent *event)
         frame.lineWidth = 2;
         frame.state |= QStyle::State_Sunken;
         style()->drawPrimitive(QStyle::PE_Frame, &frame, &painter, this);
+        // Its outer line shows where the box stands, as a grid dot does: the
+        // styles draw it in a shade of the window colour, which on a dark
+        // surface (39 on 50 in Adwaita's dark theme) all but vanishes.
+        const QPalette &under = parentWidget() ? parentWidget()->palette() : palette();
+        painter.setPen(markColour(under.color(QPalette::Window), under.color(QPalette::WindowText)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     painter.setClipRect(client);
     painter.translate(client.topLeft());

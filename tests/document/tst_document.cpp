@@ -283,8 +283,8 @@ private slots:
         QVERIFY(!doc->AutoRedraw());
     }
 
-    // On the screen: the dots on the bare surface, hidden under a control,
-    // the same after a repaint, and out to the far side of a large window.
+    // On the screen: the dots on the bare surface, hidden under a control
+    // inside its border, the same after a repaint, and out to the far side of a large window.
     void gridDotsOnTheScreen()
     {
         Editor editor;
@@ -304,9 +304,16 @@ private slots:
                 QCOMPARE(shown.pixelColor(x, y), dot ? QColor(Qt::black) : background);
             }
         }
+        // The picture box's border is a mark as the dots are, a whole black
+        // line on this surface, and inside it no dot shows.
         for (int y = pict.top(); y <= pict.bottom(); ++y) {
-            for (int x = pict.left(); x <= pict.right(); ++x)
-                QVERIFY(shown.pixelColor(x, y) != QColor(Qt::black));
+            for (int x = pict.left(); x <= pict.right(); ++x) {
+                const bool border = x == pict.left() || x == pict.right() || y == pict.top() || y == pict.bottom();
+                if (border)
+                    QCOMPARE(shown.pixelColor(x, y), QColor(Qt::black));
+                else
+                    QVERIFY(shown.pixelColor(x, y) != QColor(Qt::black));
+            }
         }
         doc->repaint();
         QCOMPARE(doc->grab().toImage(), shown);

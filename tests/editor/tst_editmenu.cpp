@@ -5,6 +5,7 @@
 
 #include "documentstate.h"
 #include "errorsink.h"
+#include "focus.h"
 #include "readout.h"
 #include "testsupport.h"
 
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QUndoStack>
 
@@ -92,6 +94,8 @@ enum class Case {
     PastePicture,
     PasteWherePlaceTakenTwice,
     PasteFromTheMenu,
+    DuplicateFirstPicture,
+    PasteLabel,
 };
 
 // What the document holds before the row's step, and the bounds of the
@@ -141,6 +145,20 @@ Bounds prepare(Editor &editor, Case c)
         if (c == Case::PasteTextBox)
             keys(editor, Qt::Key_C);
         return boundsOf(member(editor, "TextBox", 1));
+    case Case::DuplicateFirstPicture:
+        input::click(member(editor, "Pict", 0), onBody);
+        settle();
+        return boundsOf(member(editor, "Pict", 0));
+    case Case::PasteLabel:
+        // A button holds the focus; the label selected cannot take it.
+        editor.clickToolboxItem(QStringLiteral("Button"));
+        input::click(member(editor, "Button", 0), onBody);
+        editor.clickToolboxItem(QStringLiteral("Label"));
+        static_cast<Label *>(member(editor, "Text", 0))->setCaption(QStringLiteral("Name"));
+        member(editor, "Text", 0)->Move(240, 360);
+        input::click(member(editor, "Text", 0), onBody);
+        keys(editor, Qt::Key_C);
+        return boundsOf(member(editor, "Text", 0));
     case Case::PastePicture:
         editor.clickToolboxItem(QStringLiteral("Picture"));
         static_cast<PictureBox *>(member(editor, "Pict", 0))->setPicture(picture(QSize(20, 10)));
@@ -157,6 +175,7 @@ void take(Editor &editor, Case c)
         keys(editor, Qt::Key_X);
         break;
     case Case::Duplicate:
+    case Case::DuplicateFirstPicture:
         keys(editor, Qt::Key_D);
         break;
     case Case::PasteFromTheMenu:
@@ -194,15 +213,65 @@ QJsonObject with(QJsonObject object, const char *key, const QJsonValue &value)
     return object;
 }
 
+// A PNG of `image`; at Qt's quality 100 deflate stores the pixels as they are.
+QByteArray pngBytes(const QImage &image, int quality = -1)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG", quality);
+    return png;
+}
+
 QString pngOf(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    return QString::fromLatin1(pngBytes(image).toBase64());
+}
+
+// A picture of random pixels, which deflate cannot shrink: the most bytes a
+// picture of its size takes.
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator generator(37);
+    for (int y = 0; y < size.height(); ++y)
+        generator.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), size.width());
+    return image;
+}
+
+// A PNG whose header reads well, cut short or broken inside its pixels'
+// chunk, which a PNG library stops at with an error.
+QString brokenPng(bool cutShort)
+{
+    QByteArray png = pngBytes(noise(QSize(64, 64)));
+    if (cutShort) {
+        png.truncate(png.size() / 2);
+    } else {
+        for (qsizetype i = 100; i < 200; ++i)
+            png[i] = char(png[i] ^ 0x55);
+    }
     return QString::fromLatin1(png.toBase64());
+}
+
+QImage imageOf(const TiledImage &picture)
+{
+    QImage image(picture.size(), QImage::Format_RGB32);
+    image.fill(picture.background());
+    QPainter painter(&image);
+    picture.paint(painter, image.rect());
+    return image;
+}
+
+void putOnClipboard(const QByteArray &data)
+{
+    auto *mime = new QMimeData;
+    mime->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
+    if (!data.isNull())
+        mime->setData(QLatin1String(clipboard::mimeType), data);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    settle();
 }
 
 } // namespace
@@ -232,11 +301,18 @@ private slots:
         QTest::newRow("paste where two copies stand")
             << Case::PasteWherePlaceTakenTwice << "Paste Button" << "Button(2)" << 2;
         QTest::newRow("paste from the menu") << Case::PasteFromTheMenu << "Paste Button" << "Button(1)" << 1;
+        // Its counter names member 0, which stands in use: the duplicate
+        // takes member 1, and the counter follows it.
+        QTest::newRow("duplicate the new document's picture box")
+            << Case::DuplicateFirstPicture << "Duplicate Picture" << "Pict(1)" << 1;
+        QTest::newRow("paste a label") << Case::PasteLabel << "Paste Label" << "Text(1)" << 1;
     }
 
     // Each is one step, named for it; Undo gives the document exactly as it
     // was before it and Redo as it was after, twice over, and the top bar
-    // reads the selection as a click would.
+    // reads the selection as a click would. A paste or a duplicate adds a
+    // control and moves none that was shown; the keyboard's focus follows
+    // the selection that the step, its undo and its redo leave.
     void eachStepUndoneAndRedone()
     {
         QFETCH(Case, step);
@@ -257,6 +333,16 @@ private slots:
         QCOMPARE(main->mnuEditUndo()->text(), QStringLiteral("&Undo ") + name);
         QCOMPARE(after.selection, selected);
         QCOMPARE(readoutText(main), clickReadout(editor));
+        if (step != Case::Cut) {
+            for (const DocumentState::Member &was : before.members) {
+                if (!was.visible)
+                    continue;
+                const auto now = std::find_if(after.members.cbegin(), after.members.cend(),
+                                              [&](const DocumentState::Member &m) { return m.name == was.name; });
+                QVERIFY2(now != after.members.cend() && *now == was, qPrintable(was.name));
+            }
+            QCOMPARE(focusApartFromSelection(doc), QString());
+        }
         if (!selected.isEmpty()) {
             // Where the copy stood, a grid step right and down for each
             // copy there already, with the copy's size and content.
@@ -266,11 +352,12 @@ private slots:
                              copied.height}));
             QVERIFY(pasted->isVisible());
             const auto copy = onClipboard();
-            if (step == Case::Duplicate) {
+            if (step == Case::Duplicate || step == Case::DuplicateFirstPicture) {
                 // Duplicate leaves the clipboard as it was.
                 QVERIFY(!copy);
                 QCOMPARE(QGuiApplication::clipboard()->text(), clipboardBefore);
-                QCOMPARE(members::Members::contentOf(pasted).toString(), QStringLiteral("abc"));
+                if (step == Case::Duplicate)
+                    QCOMPARE(members::Members::contentOf(pasted).toString(), QStringLiteral("abc"));
             } else {
                 QVERIFY(copy);
                 const QVariant content = members::Members::contentOf(pasted);
@@ -291,10 +378,14 @@ private slots:
         undo(editor);
         QCOMPARE(stateOf(doc), before);
         QCOMPARE(readoutText(main), clickReadout(editor));
+        if (doc->selectedControl())
+            QCOMPARE(focusApartFromSelection(doc), QString());
         QCOMPARE(main->mnuEditRedo()->text(), QStringLiteral("&Redo ") + name);
         redo(editor);
         QCOMPARE(stateOf(doc), after);
         QCOMPARE(readoutText(main), clickReadout(editor));
+        if (doc->selectedControl())
+            QCOMPARE(focusApartFromSelection(doc), QString());
         undo(editor);
         QCOMPARE(stateOf(doc), before);
         redo(editor);
@@ -364,34 +455,151 @@ private slots:
         QTest::newRow("picture not base64") << json(with(pict, "picture", "*** not a picture ***"));
         QTest::newRow("picture no PNG") << json(with(pict, "picture", QString::fromLatin1(QByteArray("GIF89a").toBase64())));
         QTest::newRow("picture too wide") << json(with(pict, "picture", pngOf(QSize(clipboard::maxPictureSide + 1, 1))));
+        QTest::newRow("picture cut short") << json(with(pict, "picture", brokenPng(true)));
+        QTest::newRow("picture broken inside") << json(with(pict, "picture", brokenPng(false)));
     }
 
     // A clipboard with anything but a control of this editor pastes
-    // nothing and says nothing, and Paste stays off.
+    // nothing and says nothing, in the log or on the standard error, as it
+    // changes and as a paste reads it. Paste stays off without the editor's
+    // type, and comes on for the type alone: its data is read by the paste.
     void hostileClipboard()
     {
         QFETCH(QByteArray, data);
         Editor editor;
         frmDesign *doc = editor.document();
         editor.clickToolboxItem(QStringLiteral("Button"));
-        auto *mime = new QMimeData;
-        mime->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
-        if (!data.isNull())
-            mime->setData(QLatin1String(clipboard::mimeType), data);
-        QGuiApplication::clipboard()->setMimeData(mime);
-        settle();
-        QVERIFY(!editor.main()->mnuEditPaste()->isEnabled());
         const DocumentState before = stateOf(doc);
         const int steps = doc->history()->count();
-        const QStringList warnings = warningsOf([&] {
-            keys(editor, Qt::Key_V);
-            editor.main()->mnuEditPaste()->trigger();
-            QMetaObject::invokeMethod(editor.main()->mnuEditPaste(), "triggered");
-            settle();
+        bool pasteOn = false;
+        QStringList warnings;
+        const QByteArray printed = standardErrorOf([&] {
+            putOnClipboard(data);
+            pasteOn = editor.main()->mnuEditPaste()->isEnabled();
+            warnings = warningsOf([&] {
+                keys(editor, Qt::Key_V);
+                editor.main()->mnuEditPaste()->trigger();
+                QMetaObject::invokeMethod(editor.main()->mnuEditPaste(), "triggered");
+                settle();
+            });
         });
+        QCOMPARE(printed, QByteArray());
+        QCOMPARE(pasteOn, !data.isNull());
         QCOMPARE(warnings, QStringList());
         QCOMPARE(stateOf(doc), before);
         QCOMPARE(doc->history()->count(), steps);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    void limitsBothWays_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<bool>("inside");
+        // The largest float that a 32-bit edge holds, and 2,147,483,647,
+        // which as a float is 2,147,483,648: no edge holds it.
+        const QJsonObject button = aButton();
+        for (const char *key : {"left", "top", "width", "height"}) {
+            QTest::addRow("%s at the largest float an edge holds", key) << json(with(button, key, 2147483520.0)) << true;
+            QTest::addRow("%s at 2,147,483,647", key) << json(with(button, key, 2147483647.0)) << false;
+        }
+        for (const char *key : {"left", "top"}) {
+            QTest::addRow("%s at the least an edge holds", key) << json(with(button, key, -2147483648.0)) << true;
+            QTest::addRow("%s at the float below it", key) << json(with(button, key, -2147483904.0)) << false;
+        }
+        QTest::newRow("height of none") << json(with(button, "height", 0)) << true;
+        QTest::newRow("height below none") << json(with(button, "height", -0.5)) << false;
+        QTest::newRow("text at its longest") << json(with(button, "text", QString(clipboard::maxTextLength, u'x'))) << true;
+        QTest::newRow("text beyond") << json(with(button, "text", QString(clipboard::maxTextLength + 1, u'x'))) << false;
+        const QJsonObject pict = with(with(button, "kind", "picture"), "text", QJsonValue::Undefined);
+        const int side = clipboard::maxPictureSide;
+        const QString noisiest = QString::fromLatin1(pngBytes(noise(QSize(side, side)), 100).toBase64());
+        QTest::newRow("picture at its largest, of noise") << json(with(pict, "picture", noisiest)) << true;
+        QTest::newRow("picture higher") << json(with(pict, "picture", pngOf(QSize(1, side + 1)))) << false;
+        // Grey, which a copy writes at 8 bits, and of a palette, as other
+        // programs write a picture of few colours.
+        QImage grey(side, side, QImage::Format_Grayscale8);
+        for (int y = 0; y < side; ++y)
+            std::fill_n(grey.scanLine(y), side, uchar(y / 16));
+        QTest::newRow("picture at its largest, grey")
+            << json(with(pict, "picture", QString::fromLatin1(pngBytes(grey).toBase64()))) << true;
+        QImage palette = noise(QSize(40, 30)).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        QTest::newRow("picture of a palette")
+            << json(with(pict, "picture", QString::fromLatin1(pngBytes(palette).toBase64()))) << true;
+        const QByteArray small = json(button);
+        QTest::newRow("data at its largest") << small + QByteArray(clipboard::maxBytes - small.size(), ' ') << true;
+        QTest::newRow("data beyond") << small + QByteArray(clipboard::maxBytes - small.size() + 1, ' ') << false;
+    }
+
+    // Every limit of the clipboard, just inside and just outside: what is
+    // inside pastes, and its copy, which carries exactly what the pasted
+    // control holds, pastes again the same; what is outside pastes nothing.
+    void limitsBothWays()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(bool, inside);
+        Editor editor;
+        frmDesign *doc = editor.document();
+        putOnClipboard(data);
+        const DocumentState before = stateOf(doc);
+        const int steps = doc->history()->count();
+        keys(editor, Qt::Key_V);
+        if (!inside) {
+            QCOMPARE(stateOf(doc), before);
+            QCOMPARE(doc->history()->count(), steps);
+            return;
+        }
+        QCOMPARE(doc->history()->count(), steps + 1);
+        const Control *first = doc->selectedControl();
+        QVERIFY(first);
+        keys(editor, Qt::Key_C);
+        const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(QLatin1String(clipboard::mimeType));
+        QVERIFY2(copied.size() <= clipboard::maxBytes, qPrintable(QString::number(copied.size())));
+        const auto copy = onClipboard();
+        QVERIFY(copy);
+        QCOMPARE(copy->bounds, ControlBounds::of(first));
+        QVERIFY(editor.main()->mnuEditPaste()->isEnabled());
+        keys(editor, Qt::Key_V);
+        QCOMPARE(doc->history()->count(), steps + 2);
+        const Control *second = doc->selectedControl();
+        QVERIFY(second && second != first);
+        QCOMPARE(second->Width(), first->Width());
+        QCOMPARE(second->Height(), first->Height());
+        const QVariant content = members::Members::contentOf(first);
+        if (content.canConvert<TiledImage>()) {
+            // The picture pasted is the file's, as Qt's own reader reads it.
+            const QByteArray png = QByteArray::fromBase64(
+                QJsonDocument::fromJson(data).object().value(QStringLiteral("picture")).toString().toLatin1());
+            QCOMPARE(imageOf(content.value<TiledImage>()), QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
+            QCOMPARE(imageOf(members::Members::contentOf(second).value<TiledImage>()), imageOf(content.value<TiledImage>()));
+        } else {
+            QCOMPARE(members::Members::contentOf(second), content);
+        }
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A control pasted at the largest width an edge holds: a nudge that
+    // would widen it beyond, to a float no edge holds, leaves it as it was,
+    // a move keeps it within, and its copy pastes again.
+    void nudgesKeepWhatTheClipboardCarries()
+    {
+        Editor editor;
+        frmDesign *doc = editor.document();
+        putOnClipboard(json(with(aButton(), "width", 2147483520.0)));
+        keys(editor, Qt::Key_V);
+        Control *pasted = doc->selectedControl();
+        QVERIFY(pasted);
+        const int steps = doc->history()->count();
+        keys(editor, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(pasted->Width(), 2147483520.0f);
+        QCOMPARE(doc->history()->count(), steps);
+        keys(editor, Qt::Key_Right, Qt::NoModifier);
+        QCOMPARE(pasted->Left(), gridStep);
+        QCOMPARE(pasted->Width(), 2147483520.0f);
+        keys(editor, Qt::Key_C);
+        QVERIFY(onClipboard());
+        keys(editor, Qt::Key_V);
+        QCOMPARE(doc->history()->count(), steps + 2);
+        QCOMPARE(doc->selectedControl()->Width(), 2147483520.0f);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 

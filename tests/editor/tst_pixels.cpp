@@ -518,7 +518,9 @@ private slots:
 
     // The dots stay under the controls: a control of each kind, with its
     // outer edges on grid lines or the pixels just inside them, shows no
-    // dot anywhere on it.
+    // dot anywhere on it. The new document's picture box, which another
+    // kind's control overlaps, draws its border black as the dots are, and
+    // over them: its border's pixels are no dots.
     void controlsCoverTheGrid_data()
     {
         QTest::addColumn<QString>("caption");
@@ -544,10 +546,14 @@ private slots:
         control->Move(float(bounds.x()), float(bounds.y()), float(bounds.width()), float(bounds.height()));
         editor.sizer()->HideHandles();
         const QImage shown = of(control);
+        const QRect pict = doc->Member(QStringLiteral("Pict"), 0)->geometry().translated(-control->pos());
+        const auto onPictBorder = [&](int x, int y) {
+            return pict.contains(x, y) && !pict.adjusted(1, 1, -1, -1).contains(x, y);
+        };
         QStringList dots;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
-                if ((shown.pixel(x, y) | 0xff000000u) == qRgb(0, 0, 0))
+                if (!onPictBorder(x, y) && (shown.pixel(x, y) | 0xff000000u) == qRgb(0, 0, 0))
                     dots << at({x, y});
             }
         }

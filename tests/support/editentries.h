@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QStringList>
 #include <QUndoStack>
 
@@ -27,8 +28,8 @@ inline QStringList editEntriesOn(const mfrmMain *main)
 // The entries that should be on now, worked out from the editor's state
 // alone: none while a gesture holds the input; otherwise Undo and Redo as
 // the active document's history has steps, Cut, Copy and Duplicate with a
-// pool's member selected, Paste with a document to paste into and a control
-// on the clipboard.
+// pool's member selected, Paste with a document to paste into and data of
+// the editor's type on the clipboard (whose content the paste alone reads).
 inline QStringList editEntriesDue(const mfrmMain *main)
 {
     if (platform::PointerCapture::isActive())
@@ -36,7 +37,8 @@ inline QStringList editEntriesDue(const mfrmMain *main)
     const auto *doc = qobject_cast<const frmDesign *>(main->ActiveForm());
     const platform::Control *selected = doc ? doc->selectedControl() : nullptr;
     const bool member = selected && selected->isArrayMember();
-    const bool pastable = clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData()).has_value();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const bool pastable = data && data->formats().contains(QLatin1String(clipboard::mimeType));
     QStringList due;
     if (doc && doc->history()->canUndo())
         due.append(main->mnuEditUndo()->text());

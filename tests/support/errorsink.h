@@ -2,9 +2,13 @@
 
 #include "platform/core/errors.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QtGlobal>
+#include <cstdio>
+#include <unistd.h>
 
 // While it lives, the editor's unhandled-error reports are written down
 // here, each as "handler: error", instead of only to the log; then the sink
@@ -46,4 +50,23 @@ QStringList warningsOf(Body &&body)
     qInstallMessageHandler(previous);
     seen = nullptr;
     return warnings;
+}
+
+// What the process writes on its standard error while `body` runs, by any
+// part of it (a library's own print too), kept there rather than shown.
+template <typename Body>
+QByteArray standardErrorOf(Body &&body)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return QByteArrayLiteral("no file to keep the standard error in");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file.handle(), 2);
+    body();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
 }

@@ -5,6 +5,7 @@
 #include "dragwatch.h"
 #include "drawnanew.h"
 #include "errorsink.h"
+#include "focus.h"
 #include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
@@ -13,6 +14,7 @@
 #include "waits.h"
 #include "xserver.h"
 
+#include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
@@ -27,6 +29,7 @@
 #include "sizer/handles.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
 #include <QMenuBar>
@@ -359,8 +362,8 @@ QString hex(QRgb colour)
 // The editor in the platform theme that the environment names, as one
 // process can only start in it: the picture box selected by a click through
 // the server, and what the server then shows printed in one line, "dots
-// <colour> surface <colour> handle <colour>", then the grid's faults, if any,
-// one a line.
+// <colour> surface <colour> handle <colour> border <colour>", then the grid's
+// faults, if any, one a line.
 int shownInTheme(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -376,8 +379,16 @@ int shownInTheme(int argc, char **argv)
         std::printf("the handles never showed\n");
     const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
     const ShownGrid grid = shownGrid(doc, xserver::image(area), area.topLeft());
-    std::printf("dots %s surface %s handle %s\n", qPrintable(hex(grid.dot)), qPrintable(hex(grid.surface)),
-                qPrintable(hex(xserver::pixel(centreOf(handle)))));
+    // The picture box's border, along its left and top edges clear of the
+    // handles: each pixel of it, or "uneven" when they differ.
+    QList<QRgb> border;
+    for (int y = 0; y < pict->height() / 3; ++y)
+        border << xserver::pixel(pict->mapToGlobal(QPoint(0, y)));
+    for (int x = 0; x < pict->width() / 3; ++x)
+        border << xserver::pixel(pict->mapToGlobal(QPoint(x, 0)));
+    const bool even = std::all_of(border.cbegin(), border.cend(), [&](QRgb p) { return p == border.first(); });
+    std::printf("dots %s surface %s handle %s border %s\n", qPrintable(hex(grid.dot)), qPrintable(hex(grid.surface)),
+                qPrintable(hex(xserver::pixel(centreOf(handle)))), even ? qPrintable(hex(border.first())) : "uneven");
     for (const QString &fault : grid.faults)
         std::printf("%s\n", qPrintable(fault));
     std::fflush(stdout);
@@ -395,11 +406,12 @@ struct SecondEditor {
     QStringList told;
     QPoint pict;
 
-    bool start(const QStringList &more = {})
+    // Its standard error goes to this program's unless `ownErrors`.
+    bool start(const QStringList &more = {}, bool ownErrors = false)
     {
         process.setProgram(QCoreApplication::applicationFilePath());
         process.setArguments(QStringList{QStringLiteral("--second-editor")} + more);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(ownErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         process.start();
         if (!waitFor(QStringLiteral("ready ")))
             return false;
@@ -427,15 +439,37 @@ struct SecondEditor {
     }
 };
 
+// A picture box's copy whose PNG reads well in its header and is broken in
+// its pixels' chunk, which a PNG library stops at with an error.
+QByteArray brokenPicture()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) & 0xff));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    for (qsizetype i = 100; i < 200; ++i)
+        png[i] = char(png[i] ^ 0x55);
+    return "{\"kind\":\"picture\",\"left\":0,\"top\":0,\"width\":99,\"height\":99,\"picture\":\"" + png.toBase64()
+        + "\"}";
+}
+
 // Another program that puts `payload` on the clipboard as the editor's own
 // type, beside a text, and holds it there until it is ended: none, "huge"
-// for more than the editor takes, or the bytes themselves.
+// for more than the editor takes, "broken picture" for a picture box's copy
+// with a broken PNG, or the bytes themselves.
 int hostileClipboard(QApplication &app, const QByteArray &payload)
 {
     auto *data = new QMimeData;
     data->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
     if (payload == "huge")
-        data->setData(QStringLiteral("application/x-oxbeam-control"), QByteArray(5 * 1024 * 1024, '{'));
+        data->setData(QStringLiteral("application/x-oxbeam-control"), QByteArray(clipboard::maxBytes + 1, '{'));
+    else if (payload == "broken picture")
+        data->setData(QStringLiteral("application/x-oxbeam-control"), brokenPicture());
     else if (payload != "none")
         data->setData(QStringLiteral("application/x-oxbeam-control"), payload);
     QGuiApplication::clipboard()->setMimeData(data);
@@ -1256,11 +1290,11 @@ private slots:
 
     // The first press on the picture box of a new document selects it: the
     // handles show around it.
-    // The grid and the handles in the desktop's theme, through Qt's GTK
-    // platform theme: black dots where the surface is light, as without a
-    // theme; on the dark surface of the dark theme, where black would all
-    // but vanish, dots that stand out from it at 3:1 or more; the handles
-    // as much, in every theme.
+    // The grid, the handles and a picture box's border in the desktop's
+    // theme, through Qt's GTK platform theme: black dots and border where
+    // the surface is light, as without a theme; on the dark surface of the
+    // dark theme, where black would all but vanish, dots and border that
+    // stand out from it at 3:1 or more; the handles as much, in every theme.
     void shownInTheDesktopTheme_data()
     {
         QTest::addColumn<QString>("platformTheme");
@@ -1291,17 +1325,23 @@ private slots:
         const QString told = QString::fromLocal8Bit(child.readAllStandardError()) + out;
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(told));
         const QRegularExpressionMatch m = QRegularExpression(
-            QStringLiteral("^dots (\\w{6}) surface (\\w{6}) handle (\\w{6})\n$")).match(out);
+            QStringLiteral("^dots (\\w{6}) surface (\\w{6}) handle (\\w{6}) border (\\w{6})\n$")).match(out);
         QVERIFY2(m.hasMatch(), qPrintable(told));
         const QRgb dots = m.captured(1).toUInt(nullptr, 16) | 0xff000000u;
         const QRgb surface = m.captured(2).toUInt(nullptr, 16) | 0xff000000u;
         const QRgb handle = m.captured(3).toUInt(nullptr, 16) | 0xff000000u;
-        qInfo("dots %s on %s, %.2f:1; handles %.2f:1", qPrintable(hex(dots)), qPrintable(hex(surface)),
-              contrast::ratio(dots, surface), contrast::ratio(handle, surface));
+        const QRgb border = m.captured(4).toUInt(nullptr, 16) | 0xff000000u;
+        qInfo("dots %s on %s, %.2f:1; handles %.2f:1; the picture box's border %s, %.2f:1", qPrintable(hex(dots)),
+              qPrintable(hex(surface)), contrast::ratio(dots, surface), contrast::ratio(handle, surface),
+              qPrintable(hex(border)), contrast::ratio(border, surface));
         // A dark surface is one on which black dots would not stand out.
         QCOMPARE(contrast::ratio(qRgb(0, 0, 0), surface) < contrast::forMarks, dark);
-        if (!dark)
+        if (!dark) {
             QCOMPARE(dots, qRgb(0, 0, 0));
+            QCOMPARE(border, qRgb(0, 0, 0));
+        }
+        QVERIFY2(contrast::ratio(border, surface) >= contrast::forMarks,
+                 qPrintable(QStringLiteral("the picture box's border contrasts %1:1: %2").arg(contrast::ratio(border, surface)).arg(out)));
         QVERIFY2(contrast::ratio(dots, surface) >= contrast::forMarks,
                  qPrintable(QStringLiteral("the dots contrast %1:1: %2").arg(contrast::ratio(dots, surface)).arg(out)));
         QVERIFY2(contrast::ratio(handle, surface) >= contrast::forMarks,
@@ -1493,6 +1533,117 @@ private slots:
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
+    void keysFollowThePastedControl_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("copy and paste") << QStringLiteral("paste");
+        QTest::newRow("duplicate") << QStringLiteral("duplicate");
+        QTest::newRow("paste a label") << QStringLiteral("label");
+    }
+
+    // After Ctrl+V or Ctrl+D through the server the pasted control, which
+    // the handles frame, holds the keyboard: a full stop hides the pasted
+    // button, not the one copied; after Ctrl+Z the control that the undo
+    // selects holds it, and a full stop hides that one. A pasted label
+    // cannot hold it and leaves it with the document: a full stop there
+    // hides nothing.
+    void keysFollowThePastedControl()
+    {
+        QFETCH(QString, step);
+        QGuiApplication::clipboard()->clear();
+        Desktop desktop;
+        frmDesign *doc = desktop.clickedDocument();
+        QVERIFY(doc);
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        xserver::click(button->mapToGlobal(onBody));
+        QTRY_COMPARE_WITH_TIMEOUT(Screen::ActiveControl(), button, busyMachineWaitMs);
+        Control *copied = button;
+        if (step == QLatin1String("label")) {
+            copied = placedFromTheToolbox(desktop, QStringLiteral("Label"));
+            QVERIFY(copied);
+            copied->Move(240, 360);
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+            xserver::click(copied->mapToGlobal(onBody));
+            QTRY_VERIFY_WITH_TIMEOUT(doc->selectedControl() == copied && readoutText(desktop.main.get()) == readoutOf(copied),
+                                     busyMachineWaitMs);
+            QCOMPARE(Screen::ActiveControl(), button);
+        }
+        if (step == QLatin1String("duplicate")) {
+            xserver::key("d", {"Control_L"});
+        } else {
+            xserver::key("c", {"Control_L"});
+            QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->mimeData()->hasText(), busyMachineWaitMs);
+            xserver::key("v", {"Control_L"});
+        }
+        const int pastedAt = doc->history()->count() + 1;
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), pastedAt, busyMachineWaitMs);
+        Control *pasted = doc->selectedControl();
+        QVERIFY(pasted && pasted != copied);
+        QTRY_COMPARE_WITH_TIMEOUT(focusApartFromSelection(doc), QString(), busyMachineWaitMs);
+        xserver::key("period");
+        if (step == QLatin1String("label")) {
+            // Escape after it, which shows the document's own bounds: once
+            // they show, the full stop before it has been handled.
+            const QString documentReadout = readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()});
+            xserver::key("Escape");
+            QTRY_COMPARE_WITH_TIMEOUT(readoutText(desktop.main.get()), documentReadout, busyMachineWaitMs);
+            QCOMPARE(doc->history()->index(), pastedAt);
+            QVERIFY(button->isVisible() && pasted->isVisible());
+            QCOMPARE(desktop.errors.reports(), QStringList());
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), pastedAt + 1, busyMachineWaitMs);
+        QVERIFY(!pasted->isVisible());
+        QVERIFY(copied->isVisible());
+
+        // Back over the full stop and the paste: the copied button is
+        // selected again and takes the next full stop.
+        xserver::key("z", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), pastedAt, busyMachineWaitMs);
+        QCOMPARE(doc->selectedControl(), pasted);
+        QTRY_COMPARE_WITH_TIMEOUT(focusApartFromSelection(doc), QString(), busyMachineWaitMs);
+        xserver::key("z", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), pastedAt - 1, busyMachineWaitMs);
+        QCOMPARE(doc->selectedControl(), copied);
+        QTRY_COMPARE_WITH_TIMEOUT(focusApartFromSelection(doc), QString(), busyMachineWaitMs);
+        xserver::key("period");
+        QTRY_VERIFY_WITH_TIMEOUT(!copied->isVisible(), busyMachineWaitMs);
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // Ctrl+D on the picture box that a new document opens with adds a
+    // second one a grid step away, selected and holding the keyboard, and
+    // leaves the first where it stood; Ctrl+Z gives the counter back.
+    void duplicateOfTheFirstPictureBox()
+    {
+        Desktop desktop;
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        Control *first = doc->Member(QStringLiteral("Pict"), 0);
+        xserver::click(centreOf(first));
+        QTRY_VERIFY_WITH_TIMEOUT(doc->selectedControl() == first, busyMachineWaitMs);
+        const Bounds place = boundsOf(first);
+        const DocumentState before = stateOf(doc);
+        xserver::key("d", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->count(), 1, busyMachineWaitMs);
+        QCOMPARE(doc->history()->undoText(), QStringLiteral("Duplicate Picture"));
+        QVERIFY(doc->hasMember(QStringLiteral("Pict"), 1));
+        Control *second = doc->Member(QStringLiteral("Pict"), 1);
+        QCOMPARE(doc->selectedControl(), second);
+        QCOMPARE(boundsOf(second), (Bounds{place.left + 120, place.top + 120, place.width, place.height}));
+        QCOMPARE(boundsOf(first), place);
+        QVERIFY(first->isVisible() && second->isVisible());
+        QCOMPARE(doc->PictCount(), int16_t(2));
+        QTRY_COMPARE_WITH_TIMEOUT(focusApartFromSelection(doc), QString(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.main->lblLocation()->Caption(), readoutOf(second), busyMachineWaitMs);
+        xserver::key("z", {"Control_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->history()->index(), 0, busyMachineWaitMs);
+        QCOMPARE(stateOf(doc), before);
+        QTRY_COMPARE_WITH_TIMEOUT(focusApartFromSelection(doc), QString(), busyMachineWaitMs);
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
     // A control copied in one running editor pastes into another, and back:
     // the second editor is a program of its own, in its window on the right
     // of the screen, which tells what it does on its output.
@@ -1551,11 +1702,14 @@ private slots:
         QTest::newRow("beyond 32 bits")
             << QStringLiteral("{\"kind\":\"button\",\"left\":1e12,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
         QTest::newRow("larger than a control") << QStringLiteral("huge");
+        QTest::newRow("a broken picture") << QStringLiteral("broken picture");
     }
 
     // What another program put on the clipboard, that is no control of this
-    // editor: Paste stays off, and Ctrl+V and the menu's entry change nothing
-    // and say nothing.
+    // editor: Ctrl+V and the menu's entry change nothing and say nothing, in
+    // the log or on the standard error, neither as the other program takes
+    // the clipboard nor as the paste reads it. Paste is off without the
+    // editor's type and on for the type alone, whose data the paste reads.
     void anotherProgramsClipboard()
     {
         QFETCH(QString, payload);
@@ -1563,25 +1717,35 @@ private slots:
         frmDesign *doc = desktop.clickedDocument();
         QVERIFY(doc);
         QVERIFY(placedFromTheToolbox(desktop, QStringLiteral("Button")));
-        SecondEditor other;
-        QVERIFY2(other.start({QStringLiteral("--clipboard"), payload}), qPrintable(other.told.join(u'\n')));
-        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: 0")), busyMachineWaitMs);
-        QCoreApplication::processEvents();
-        QVERIFY(!desktop.main->mnuEditPaste()->isEnabled());
         const DocumentState before = stateOf(doc);
         const int steps = doc->history()->count();
         const QString documentReadout = readoutOf(Bounds{doc->Left(), doc->Top(), doc->Width(), doc->Height()});
+        SecondEditor other;
+        bool started = false;
+        bool seen = false;
         bool handled = false;
-        const QStringList warnings = warningsOf([&] {
-            xserver::key("v", {"Control_L"});
-            // Escape after it, which shows the document's own bounds: once
-            // they show, the paste before it has been handled.
-            xserver::key("Escape");
-            handled = QTest::qWaitFor([&] { return desktop.main->lblLocation()->Caption() == documentReadout; }, busyMachineWaitMs);
-            desktop.main->mnuEditPaste()->trigger();
+        QStringList warnings;
+        const QByteArray printed = standardErrorOf([&] {
+            started = other.start({QStringLiteral("--clipboard"), payload}, true);
+            seen = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: 0")); },
+                                   busyMachineWaitMs);
             QCoreApplication::processEvents();
+            QTest::qWait(100);
+            warnings = warningsOf([&] {
+                xserver::key("v", {"Control_L"});
+                // Escape after it, which shows the document's own bounds:
+                // once they show, the paste before it has been handled.
+                xserver::key("Escape");
+                handled = QTest::qWaitFor([&] { return desktop.main->lblLocation()->Caption() == documentReadout; }, busyMachineWaitMs);
+                desktop.main->mnuEditPaste()->trigger();
+                QCoreApplication::processEvents();
+            });
         });
+        QVERIFY2(started, qPrintable(other.told.join(u'\n')));
+        QVERIFY(seen);
+        QCOMPARE(desktop.main->mnuEditPaste()->isEnabled(), payload != QLatin1String("none"));
         QVERIFY(handled);
+        QCOMPARE(QString::fromLocal8Bit(printed), QString());
         QCOMPARE(warnings, QStringList());
         QVERIFY2(stateOf(doc).sameContent(before), qPrintable(stateOf(doc).differenceFrom(before)));
         QCOMPARE(doc->history()->count(), steps);
