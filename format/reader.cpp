@@ -61,8 +61,6 @@ bool isIdentifier(QStringView name)
 // gives its size, so that one too large is refused before anything decodes it.
 QString pictureFault(const QByteArray &png)
 {
-    if (png.size() > limits::maxPictureBytes)
-        return QStringLiteral("is larger than %1 bytes.").arg(limits::maxPictureBytes);
     if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1a\n") || png.mid(12, 4) != "IHDR")
         return QStringLiteral("is no PNG picture.");
     const auto *p = reinterpret_cast<const unsigned char *>(png.constData());
@@ -273,9 +271,12 @@ float Reader::twips(QStringView text, bool size, What what)
     if (digits.isEmpty() || result.ec != std::errc() || result.ptr != digits.constData() + digits.size()
         || !std::isfinite(value))
         refuse(QStringLiteral("%1 is \"%2\", which is no number of twips.").arg(what(), text.left(64)));
-    if (double(value) > limits::maxTwips || double(value) < (size ? 0.0 : -limits::maxTwips))
+    if (!limits::holdsTwips(value, size))
         refuse(size ? QStringLiteral("%1 is %2 twips; a size lies between 0 and %3.").arg(what(), text.trimmed()).arg(limits::maxTwips, 0, 'f', 0)
-                    : QStringLiteral("%1 is %2 twips, beyond %3 either way.").arg(what(), text.trimmed()).arg(limits::maxTwips, 0, 'f', 0));
+                    : QStringLiteral("%1 is %2 twips, beyond %3 or below %4.")
+                          .arg(what(), text.trimmed())
+                          .arg(limits::maxTwips, 0, 'f', 0)
+                          .arg(limits::minTwips, 0, 'f', 0));
     return value;
 }
 
@@ -302,7 +303,7 @@ geometry::Pixels Reader::readRect(bool fractional, float *values)
         if (fractional)
             values[k] = twips(text, size, [&] { return QStringLiteral("The %1").arg(QLatin1StringView(*part)); });
         else
-            pixels[k] = int(number(text, size ? 0 : -limits::maxPixels, limits::maxPixels,
+            pixels[k] = int(number(text, size ? 0 : std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                                    [&] { return QStringLiteral("The %1 in pixels").arg(QLatin1StringView(*part)); }));
     }
     if (!std::all_of(std::begin(seen), std::end(seen), [](bool b) { return b; }))
@@ -338,7 +339,7 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
     else if (entry.valueTag == QLatin1StringView("rectf"))
         readRect(true, entry.rectf);
     else if (entry.valueTag == QLatin1StringView("cstring"))
-        entry.value = readText("cstring", (limits::maxPictureBytes + 2) / 3 * 4 + 64);
+        entry.value = readText("cstring", limits::maxBytes);
     else
         entry.value = readText(qPrintable(entry.valueTag));
     if (nextChild("property"))
@@ -684,6 +685,17 @@ void Reader::readWidget(Form &form)
         widget.top = geometry::twipsOf(pixels.y);
         widget.width = geometry::twipsOf(pixels.width);
         widget.height = geometry::twipsOf(pixels.height);
+        // A pixel's twips as the float a control holds them: near 32 bits
+        // the float rounds up beyond what an edge holds.
+        const std::array<std::pair<const char *, float>, 4> bounds = {
+            {{"x", widget.left}, {"y", widget.top}, {"width", widget.width}, {"height", widget.height}}};
+        for (size_t k = 0; k < bounds.size(); ++k) {
+            if (!limits::holdsTwips(bounds[k].second, k >= 2))
+                refuse(QStringLiteral("The %1 of %2 in pixels gives %3 twips, beyond the range of a 32-bit edge.")
+                           .arg(QLatin1StringView(bounds[k].first), owner)
+                           .arg(double(bounds[k].second), 0, 'f', 0),
+                       geometryEntry->line);
+        }
     }
     if (widget.own && widget.index >= 0) {
         const auto member = std::make_pair(widget.pool, widget.index);
@@ -724,12 +736,16 @@ QString classOfPool(const QString &pool)
     return {};
 }
 
-std::variant<Form, Error> read(const QByteArray &bytes)
+std::variant<Form, Error> read(const QByteArray &bytes, Reading reading)
 {
-    if (bytes.size() > limits::maxBytes)
-        return Error{QStringLiteral("The file holds %1 bytes; the editor opens files of up to %2 MB.")
+    const bool fragment = reading == Reading::Fragment;
+    const qsizetype maxBytes = fragment ? limits::maxFragmentBytes : limits::maxBytes;
+    if (bytes.size() > maxBytes)
+        return Error{QStringLiteral("The %1 holds %2 bytes; the editor reads %3 of up to %4 MB.")
+                         .arg(fragment ? QStringLiteral("fragment") : QStringLiteral("file"))
                          .arg(bytes.size())
-                         .arg(limits::maxBytes / (1024 * 1024)),
+                         .arg(fragment ? QStringLiteral("fragments") : QStringLiteral("files"))
+                         .arg(maxBytes / (1024 * 1024)),
                      0};
     if (bytes.trimmed().isEmpty())
         return Error{QStringLiteral("The file is empty."), 0};
@@ -738,7 +754,10 @@ std::variant<Form, Error> read(const QByteArray &bytes)
         return *error;
     const QString text = QString::fromUtf8(body);
     try {
-        return Reader(text).run();
+        Form form = Reader(text).run();
+        if (fragment && form.widgets.size() != 1)
+            return Error{QStringLiteral("A fragment holds one widget; this one holds %1.").arg(form.widgets.size()), 0};
+        return form;
     } catch (const Refusal &refusal) {
         return Error{refusal.message, refusal.line};
     }

@@ -98,8 +98,12 @@ struct Error {
     QString text(const QString &fileName) const;
 };
 
+// What the bytes read are: a document's file, or the clipboard's fragment,
+// a form of exactly one widget held to the fragment's byte limit.
+enum class Reading { File, Fragment };
+
 // Reads a file's bytes in one pass, within the limits in `limits.h`.
-std::variant<Form, Error> read(const QByteArray &bytes);
+std::variant<Form, Error> read(const QByteArray &bytes, Reading reading = Reading::File);
 // Opens a file and reads it: a folder, a device, a FIFO, an unreadable
 // file, a link that leads nowhere or one beyond the byte limit is refused
 // before anything of it is read.

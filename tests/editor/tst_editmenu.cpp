@@ -6,12 +6,15 @@
 #include "documentstate.h"
 #include "errorsink.h"
 #include "focus.h"
+#include "fragment.h"
 #include "readout.h"
 #include "testsupport.h"
 
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "document/members.h"
+#include "format/limits.h"
+#include "format/uiform.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
@@ -25,8 +28,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
@@ -194,23 +195,16 @@ std::optional<clipboard::ControlCopy> onClipboard()
     return clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+using uiform::limits::maxFragmentBytes;
+using uiform::limits::maxPictureSide;
+using uiform::limits::maxTextLength;
 
-QJsonObject aButton()
+// A row's bound of the fragment, by its name.
+QString Fragment::*boundNamed(const char *name)
 {
-    return {{"kind", "button"}, {"left", 240}, {"top", 360}, {"width", 1215}, {"height", 495}, {"text", "Go"}};
-}
-
-QJsonObject with(QJsonObject object, const char *key, const QJsonValue &value)
-{
-    if (value.isUndefined())
-        object.remove(QLatin1String(key));
-    else
-        object.insert(QLatin1String(key), value);
-    return object;
+    const std::pair<const char *, QString Fragment::*> bounds[] = {
+        {"left", &Fragment::left}, {"top", &Fragment::top}, {"width", &Fragment::width}, {"height", &Fragment::height}};
+    return std::find_if(std::begin(bounds), std::end(bounds), [&](const auto &b) { return qstrcmp(b.first, name) == 0; })->second;
 }
 
 // A PNG of `image`; at Qt's quality 100 deflate stores the pixels as they are.
@@ -223,11 +217,11 @@ QByteArray pngBytes(const QImage &image, int quality = -1)
     return png;
 }
 
-QString pngOf(QSize size)
+QByteArray pngOf(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
-    return QString::fromLatin1(pngBytes(image).toBase64());
+    return pngBytes(image).toBase64();
 }
 
 // A picture of random pixels, which deflate cannot shrink: the most bytes a
@@ -243,7 +237,7 @@ QImage noise(QSize size)
 
 // A PNG whose header reads well, cut short or broken inside its pixels'
 // chunk, which a PNG library stops at with an error.
-QString brokenPng(bool cutShort)
+QByteArray brokenPng(bool cutShort)
 {
     QByteArray png = pngBytes(noise(QSize(64, 64)));
     if (cutShort) {
@@ -252,7 +246,7 @@ QString brokenPng(bool cutShort)
         for (qsizetype i = 100; i < 200; ++i)
             png[i] = char(png[i] ^ 0x55);
     }
-    return QString::fromLatin1(png.toBase64());
+    return png.toBase64();
 }
 
 QImage imageOf(const TiledImage &picture)
@@ -412,6 +406,56 @@ private slots:
         QCOMPARE(pasted->Picture().pixel(10, 8), qRgb(255, 255, 255));
     }
 
+    void copyIsAFormOfOneWidget_data()
+    {
+        QTest::addColumn<QString>("caption"); // the toolbox's
+        QTest::addColumn<QString>("pool");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("text box") << "TextBox" << "TextBox" << "QLineEdit";
+        QTest::newRow("button") << "Button" << "Button" << "QPushButton";
+        QTest::newRow("label") << "Label" << "Text" << "QLabel";
+        QTest::newRow("picture box") << "Picture" << "Pict" << "QLabel";
+    }
+
+    // What Copy puts in the editor's type is a `.ui` form that the format's
+    // reader reads as any file: one widget of the copied control's pool and
+    // class, its bounds to the half twip, its text or its picture.
+    void copyIsAFormOfOneWidget()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, pool);
+        QFETCH(QString, className);
+        Editor editor;
+        editor.clickToolboxItem(caption);
+        Control *control = editor.document()->selectedControl();
+        QVERIFY(control);
+        if (auto *pict = qobject_cast<PictureBox *>(control))
+            pict->setPicture(picture(QSize(20, 10)));
+        else
+            control->setProperty(pool == QLatin1String("TextBox") ? "Text" : "Caption", QStringLiteral("A & <b> \"é\""));
+        control->Move(2872.5f, -7.5f, 1215, 495.5f);
+        keys(editor, Qt::Key_C);
+        const auto read = uiform::read(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(clipboard::mimeType)));
+        const auto *error = std::get_if<uiform::Error>(&read);
+        QVERIFY2(!error, qPrintable(error ? error->message : QString()));
+        const uiform::Form &form = std::get<uiform::Form>(read);
+        QCOMPARE(form.widgets.size(), 1);
+        const uiform::Widget &widget = form.widgets.front();
+        QCOMPARE(widget.pool, pool);
+        QCOMPARE(widget.className, className);
+        QCOMPARE((Bounds{widget.left, widget.top, widget.width, widget.height}), (Bounds{2872.5f, -7.5f, 1215, 495.5f}));
+        if (pool == QLatin1String("Pict")) {
+            const QImage image = QImage::fromData(widget.picture, "PNG");
+            QCOMPARE(image.size(), QSize(20, 10));
+            QCOMPARE(image.pixel(3, 3), qRgb(255, 0, 0));
+            QCOMPARE(widget.text, QString());
+        } else {
+            QCOMPARE(widget.text, QStringLiteral("A & <b> \"é\""));
+            QVERIFY(widget.picture.isEmpty());
+        }
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
     // A paste stays inside the document: from a place beyond its edge, and
     // against its far corner, where no step is left to take.
     void pasteKeptInside()
@@ -437,26 +481,37 @@ private slots:
     void hostileClipboard_data()
     {
         QTest::addColumn<QByteArray>("data"); // of the editor's type; none for text alone
+        const Fragment button;
         QTest::newRow("text alone") << QByteArray();
-        QTest::newRow("no JSON") << QByteArray("\x01\x02 button");
-        QTest::newRow("a list") << QByteArray("[1, 2]");
+        QTest::newRow("no XML") << QByteArray("\x01\x02 button");
+        QTest::newRow("an older editor's copy")
+            << QByteArray(R"({"kind":"button","left":240,"top":360,"width":1215,"height":495,"text":"Go"})");
         QTest::newRow("empty") << QByteArray("");
-        QTest::newRow("unknown kind") << json(with(aButton(), "kind", "browser"));
-        QTest::newRow("kind of another case") << json(with(aButton(), "kind", "Button"));
-        QTest::newRow("no width") << json(with(aButton(), "width", QJsonValue::Undefined));
-        QTest::newRow("width below zero") << json(with(aButton(), "width", -1));
-        QTest::newRow("left beyond 32 bits") << json(with(aButton(), "left", 4294967296.0));
-        QTest::newRow("top below 32 bits") << json(with(aButton(), "top", -4294967296.0));
-        QTest::newRow("height as text") << json(with(aButton(), "height", "495"));
-        QTest::newRow("caption not text") << json(with(aButton(), "text", 12));
-        QTest::newRow("caption too long") << json(with(aButton(), "text", QString(70000, QLatin1Char('x'))));
-        QTest::newRow("too large") << QByteArray(clipboard::maxBytes + 1, ' ');
-        const QJsonObject pict = with(with(aButton(), "kind", "picture"), "text", QJsonValue::Undefined);
-        QTest::newRow("picture not base64") << json(with(pict, "picture", "*** not a picture ***"));
-        QTest::newRow("picture no PNG") << json(with(pict, "picture", QString::fromLatin1(QByteArray("GIF89a").toBase64())));
-        QTest::newRow("picture too wide") << json(with(pict, "picture", pngOf(QSize(clipboard::maxPictureSide + 1, 1))));
-        QTest::newRow("picture cut short") << json(with(pict, "picture", brokenPng(true)));
-        QTest::newRow("picture broken inside") << json(with(pict, "picture", brokenPng(false)));
+        QTest::newRow("unknown pool") << with(button, &Fragment::pool, QStringLiteral("Browser")).bytes();
+        QTest::newRow("pool of another case") << with(button, &Fragment::pool, QStringLiteral("button")).bytes();
+        QTest::newRow("pool of another class") << with(button, &Fragment::className, QStringLiteral("QLineEdit")).bytes();
+        QTest::newRow("no width") << with(button, &Fragment::width, QString()).bytes();
+        QTest::newRow("width below zero") << with(button, &Fragment::width, QStringLiteral("-1")).bytes();
+        QTest::newRow("left beyond 32 bits") << with(button, &Fragment::left, QStringLiteral("4294967296")).bytes();
+        QTest::newRow("top below 32 bits") << with(button, &Fragment::top, QStringLiteral("-4294967296")).bytes();
+        QTest::newRow("height no number") << with(button, &Fragment::height, QStringLiteral("four hundred")).bytes();
+        QTest::newRow("caption not text") << with(with(button, &Fragment::textTag, QStringLiteral("number")), &Fragment::text, QStringLiteral("12")).bytes();
+        QTest::newRow("caption too long") << with(button, &Fragment::text, QString(70000, QLatin1Char('x'))).bytes();
+        QTest::newRow("too large") << QByteArray(maxFragmentBytes + 1, ' ');
+        QTest::newRow("two widgets")
+            << with(button, &Fragment::inForm,
+                    QByteArray("  <widget class=\"QPushButton\" name=\"second\"><property name=\"geometry\"><rect><x>0</x>"
+                               "<y>0</y><width>8</width><height>8</height></rect></property></widget>\n"))
+                   .bytes();
+        QTest::newRow("a layout")
+            << with(button, &Fragment::inForm, QByteArray("  <layout class=\"QVBoxLayout\" name=\"column\"/>\n")).bytes();
+        QTest::newRow("a document type")
+            << with(button, &Fragment::beforeUi, QByteArray("<!DOCTYPE ui [<!ENTITY go \"Go\">]>\n")).bytes();
+        QTest::newRow("picture not base64") << Fragment::picturebox("*** not a picture ***").bytes();
+        QTest::newRow("picture no PNG") << Fragment::picturebox(QByteArray("GIF89a").toBase64()).bytes();
+        QTest::newRow("picture too wide") << Fragment::picturebox(pngOf(QSize(maxPictureSide + 1, 1))).bytes();
+        QTest::newRow("picture cut short") << Fragment::picturebox(brokenPng(true)).bytes();
+        QTest::newRow("picture broken inside") << Fragment::picturebox(brokenPng(false)).bytes();
     }
 
     // A clipboard with anything but a control of this editor pastes
@@ -497,37 +552,37 @@ private slots:
         QTest::addColumn<bool>("inside");
         // The largest float that a 32-bit edge holds, and 2,147,483,647,
         // which as a float is 2,147,483,648: no edge holds it.
-        const QJsonObject button = aButton();
+        const Fragment button;
         for (const char *key : {"left", "top", "width", "height"}) {
-            QTest::addRow("%s at the largest float an edge holds", key) << json(with(button, key, 2147483520.0)) << true;
-            QTest::addRow("%s at 2,147,483,647", key) << json(with(button, key, 2147483647.0)) << false;
+            QTest::addRow("%s at the largest float an edge holds", key)
+                << with(button, boundNamed(key), QStringLiteral("2147483520")).bytes() << true;
+            QTest::addRow("%s at 2,147,483,647", key) << with(button, boundNamed(key), QStringLiteral("2147483647")).bytes() << false;
         }
         for (const char *key : {"left", "top"}) {
-            QTest::addRow("%s at the least an edge holds", key) << json(with(button, key, -2147483648.0)) << true;
-            QTest::addRow("%s at the float below it", key) << json(with(button, key, -2147483904.0)) << false;
+            QTest::addRow("%s at the least an edge holds", key)
+                << with(button, boundNamed(key), QStringLiteral("-2147483648")).bytes() << true;
+            QTest::addRow("%s at the float below it", key)
+                << with(button, boundNamed(key), QStringLiteral("-2147483904")).bytes() << false;
         }
-        QTest::newRow("height of none") << json(with(button, "height", 0)) << true;
-        QTest::newRow("height below none") << json(with(button, "height", -0.5)) << false;
-        QTest::newRow("text at its longest") << json(with(button, "text", QString(clipboard::maxTextLength, u'x'))) << true;
-        QTest::newRow("text beyond") << json(with(button, "text", QString(clipboard::maxTextLength + 1, u'x'))) << false;
-        const QJsonObject pict = with(with(button, "kind", "picture"), "text", QJsonValue::Undefined);
-        const int side = clipboard::maxPictureSide;
-        const QString noisiest = QString::fromLatin1(pngBytes(noise(QSize(side, side)), 100).toBase64());
-        QTest::newRow("picture at its largest, of noise") << json(with(pict, "picture", noisiest)) << true;
-        QTest::newRow("picture higher") << json(with(pict, "picture", pngOf(QSize(1, side + 1)))) << false;
+        QTest::newRow("height of none") << with(button, &Fragment::height, QStringLiteral("0")).bytes() << true;
+        QTest::newRow("height below none") << with(button, &Fragment::height, QStringLiteral("-0.5")).bytes() << false;
+        QTest::newRow("text at its longest") << with(button, &Fragment::text, QString(maxTextLength, u'x')).bytes() << true;
+        QTest::newRow("text beyond") << with(button, &Fragment::text, QString(maxTextLength + 1, u'x')).bytes() << false;
+        const int side = maxPictureSide;
+        const QByteArray noisiest = pngBytes(noise(QSize(side, side)), 100).toBase64();
+        QTest::newRow("picture at its largest, of noise") << Fragment::picturebox(noisiest).bytes() << true;
+        QTest::newRow("picture higher") << Fragment::picturebox(pngOf(QSize(1, side + 1))).bytes() << false;
         // Grey, which a copy writes at 8 bits, and of a palette, as other
         // programs write a picture of few colours.
         QImage grey(side, side, QImage::Format_Grayscale8);
         for (int y = 0; y < side; ++y)
             std::fill_n(grey.scanLine(y), side, uchar(y / 16));
-        QTest::newRow("picture at its largest, grey")
-            << json(with(pict, "picture", QString::fromLatin1(pngBytes(grey).toBase64()))) << true;
+        QTest::newRow("picture at its largest, grey") << Fragment::picturebox(pngBytes(grey).toBase64()).bytes() << true;
         QImage palette = noise(QSize(40, 30)).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-        QTest::newRow("picture of a palette")
-            << json(with(pict, "picture", QString::fromLatin1(pngBytes(palette).toBase64()))) << true;
-        const QByteArray small = json(button);
-        QTest::newRow("data at its largest") << small + QByteArray(clipboard::maxBytes - small.size(), ' ') << true;
-        QTest::newRow("data beyond") << small + QByteArray(clipboard::maxBytes - small.size() + 1, ' ') << false;
+        QTest::newRow("picture of a palette") << Fragment::picturebox(pngBytes(palette).toBase64()).bytes() << true;
+        const QByteArray small = button.bytes();
+        QTest::newRow("data at its largest") << small + QByteArray(maxFragmentBytes - small.size(), ' ') << true;
+        QTest::newRow("data beyond") << small + QByteArray(maxFragmentBytes - small.size() + 1, ' ') << false;
     }
 
     // Every limit of the clipboard, just inside and just outside: what is
@@ -553,7 +608,7 @@ private slots:
         QVERIFY(first);
         keys(editor, Qt::Key_C);
         const QByteArray copied = QGuiApplication::clipboard()->mimeData()->data(QLatin1String(clipboard::mimeType));
-        QVERIFY2(copied.size() <= clipboard::maxBytes, qPrintable(QString::number(copied.size())));
+        QVERIFY2(copied.size() <= maxFragmentBytes, qPrintable(QString::number(copied.size())));
         const auto copy = onClipboard();
         QVERIFY(copy);
         QCOMPARE(copy->bounds, ControlBounds::of(first));
@@ -567,8 +622,7 @@ private slots:
         const QVariant content = members::Members::contentOf(first);
         if (content.canConvert<TiledImage>()) {
             // The picture pasted is the file's, as Qt's own reader reads it.
-            const QByteArray png = QByteArray::fromBase64(
-                QJsonDocument::fromJson(data).object().value(QStringLiteral("picture")).toString().toLatin1());
+            const QByteArray png = QByteArray::fromBase64(data.mid(data.indexOf("<cstring>") + 9).split('<').front());
             QCOMPARE(imageOf(content.value<TiledImage>()), QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32));
             QCOMPARE(imageOf(members::Members::contentOf(second).value<TiledImage>()), imageOf(content.value<TiledImage>()));
         } else {
@@ -584,7 +638,7 @@ private slots:
     {
         Editor editor;
         frmDesign *doc = editor.document();
-        putOnClipboard(json(with(aButton(), "width", 2147483520.0)));
+        putOnClipboard(with(Fragment(), &Fragment::width, QStringLiteral("2147483520")).bytes());
         keys(editor, Qt::Key_V);
         Control *pasted = doc->selectedControl();
         QVERIFY(pasted);

@@ -17,12 +17,14 @@
 #include "documentstate.h"
 #include "drawnanew.h"
 #include "editentries.h"
+#include "fragment.h"
 #include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
 #include "screenpixels.h"
 #include "testsupport.h"
 
+#include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
@@ -613,19 +615,20 @@ private:
         const auto &command = commands[below(int(std::size(commands)))];
         const bool hostile = command.key == Qt::Key_V && chance(20);
         if (hostile) {
-            static const QByteArray payloads[] = {
-                "{\"kind\":\"browser\",\"left\":0,\"top\":0,\"width\":9,\"height\":9,\"text\":\"\"}",
-                "{\"kind\":\"button\",\"left\":1e300,\"top\":0,\"width\":9,\"height\":9,\"text\":\"\"}",
-                "{\"kind\":\"button\",\"left\":0,\"top\":0,\"width\":-9,\"height\":9,\"text\":\"\"}",
-                "{\"kind\":\"picture\",\"left\":0,\"top\":0,\"width\":9,\"height\":9,\"picture\":\"!!\"}",
-                "[\"button\"]",
+            const Fragment button;
+            const QByteArray payloads[] = {
+                with(button, &Fragment::pool, QStringLiteral("Browser")).bytes(),
+                with(button, &Fragment::left, QStringLiteral("1e300")).bytes(),
+                with(button, &Fragment::width, QStringLiteral("-9")).bytes(),
+                Fragment::picturebox("!!").bytes(),
+                with(button, &Fragment::inForm, QByteArray("  <layout class=\"QVBoxLayout\" name=\"column\"/>\n")).bytes(),
                 "\xff\xfe not a control",
             };
             const int which = below(int(std::size(payloads)) + 1);
             auto *data = new QMimeData;
             data->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 9 Width: 9"));
             if (which < int(std::size(payloads)))
-                data->setData(QStringLiteral("application/x-oxbeam-control"), payloads[which]);
+                data->setData(QLatin1String(clipboard::mimeType), payloads[which]);
             note(QStringLiteral("another program's clipboard %1").arg(which));
             QGuiApplication::clipboard()->setMimeData(data);
         }

@@ -218,7 +218,8 @@ private slots:
         // at the edge of 32 bits.
         QTest::newRow("beyond-the-edges")
             << forms::form({forms::member("Button", 0, -1207.5, -7.25, 1, 0.5),
-                            forms::member("Text", 0, 2147483520.0f, -2147483520.0f, 0, 2147483520.0f)});
+                            forms::member("Text", 0, 2147483520.0f, -2147483520.0f, 0, 2147483520.0f),
+                            forms::member("Text", 1, -2147483648.0f, 0, 2147483520.0f, 15)});
         Form titled = forms::newDocument();
         titled.title = QStringLiteral("Content 1");
         titled.uiClass = QStringLiteral("ContentForm");
@@ -485,11 +486,14 @@ private slots:
             many += "<widget class=\"QLabel\" name=\"w" + QByteArray::number(i)
                 + "\"><property name=\"geometry\"><rect><x>0</x><y>0</y><width>1</width><height>1</height></rect></property></widget>\n";
         QTest::newRow("200000-widgets") << many << "more than 65536 widgets" << 65538;
-        QTest::newRow("50-mb") << ok + QByteArray(50 * 1024 * 1024, ' ') << "up to 32 MB" << 0;
+        QTest::newRow("a-byte-beyond-100-mb") << ok + QByteArray(limits::maxBytes + 1 - ok.size(), ' ') << "up to 100 MB" << 0;
         QTest::newRow("negative-width") << formFile(button("a", "10", "-5")) << "The width in pixels is -5" << 6;
         QTest::newRow("geometry-nan") << formFile(button("a", "nan")) << "\"nan\", which is no whole number" << 6;
         QTest::newRow("geometry-beyond-32-bits") << formFile(button("a", "4294967296")) << "beyond the range" << 6;
         QTest::newRow("geometry-beyond-the-twips-of-32-bits") << formFile(button("a", "143165577")) << "beyond the range" << 6;
+        // 143,165,576 pixels are 2,147,483,640 twips, which as a float are
+        // 2,147,483,648: no edge holds them.
+        QTest::newRow("geometry-whose-twips-round-beyond-32-bits") << formFile(button("a", "143165576")) << "beyond the range" << 6;
         QTest::newRow("geometry-not-a-number") << formFile(button("a", "ten")) << "\"ten\", which is no whole number" << 6;
         QTest::newRow("geometry-a-fraction") << formFile(button("a", "10.5")) << "\"10.5\", which is no whole number" << 6;
         QTest::newRow("twips-nan") << formFile(button("a", "10", "80", twipsOf("nan"))) << "\"nan\", which is no number of twips" << 8;
@@ -592,6 +596,39 @@ private slots:
             QCOMPARE(error.line, line);
     }
 
+    void fragment_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // as a fragment; none for one it reads
+        const QByteArray one = formFile(button("a"));
+        QTest::newRow("one-widget") << one << QString();
+        QTest::newRow("no-widget") << formFile({}) << "holds one widget; this one holds 0";
+        QTest::newRow("two-widgets") << formFile(button("a") + button("b")) << "holds one widget; this one holds 2";
+        QTest::newRow("a-layout") << formFile(button("a") + "  <layout class=\"QVBoxLayout\" name=\"l\"/>\n") << "A <layout>";
+        QTest::newRow("at-its-largest") << one + QByteArray(limits::maxFragmentBytes - one.size(), ' ') << QString();
+        QTest::newRow("a-byte-beyond") << one + QByteArray(limits::maxFragmentBytes + 1 - one.size(), ' ') << "up to 68 MB";
+    }
+
+    // The clipboard's fragment is read by the same reader as a file, to a
+    // form of one widget within a byte limit of its own; as a file, whose
+    // limit holds a fragment's, each of these reads as the form it is.
+    void fragment()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const auto asFragment = read(bytes, Reading::Fragment);
+        const auto asFile = read(bytes);
+        if (message.isEmpty()) {
+            QVERIFY(std::holds_alternative<Form>(asFragment));
+            QCOMPARE(std::get<Form>(asFragment), std::get<Form>(asFile));
+            return;
+        }
+        QVERIFY(std::holds_alternative<Error>(asFragment));
+        QVERIFY2(std::get<Error>(asFragment).message.contains(message), qPrintable(std::get<Error>(asFragment).message));
+        if (!message.startsWith(QLatin1String("A <")))
+            QVERIFY(std::holds_alternative<Form>(asFile));
+    }
+
     // The message that names the file, with the line where there is one.
     void errorText()
     {
@@ -613,7 +650,7 @@ private slots:
         QTest::newRow("no-read-permission") << "unreadable" << "permission is denied";
         QTest::newRow("a-symlink-loop") << "loop" << "loop of symbolic links";
         QTest::newRow("a-link-to-nothing") << "dangling" << "There is no such file.";
-        QTest::newRow("50-mb") << "large" << "larger than 32 MB";
+        QTest::newRow("a-byte-beyond-100-mb") << "large" << "larger than 100 MB";
         QTest::newRow("refused-content") << "empty" << "The file is empty.";
     }
     void readFile()
@@ -649,7 +686,7 @@ private slots:
         } else if (kind == QLatin1String("large")) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.resize(50 * 1024 * 1024));
+            QVERIFY(file.resize(limits::maxBytes + 1));
         } else if (kind == QLatin1String("empty")) {
             writeFile({});
         }

@@ -6,6 +6,7 @@
 #include "drawnanew.h"
 #include "errorsink.h"
 #include "focus.h"
+#include "fragment.h"
 #include "keytable.h"
 #include "kinds.h"
 #include "readout.h"
@@ -16,6 +17,7 @@
 
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
+#include "format/limits.h"
 #include "platform/controls/commandbutton.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
@@ -454,8 +456,7 @@ QByteArray brokenPicture()
     image.save(&buffer, "PNG");
     for (qsizetype i = 100; i < 200; ++i)
         png[i] = char(png[i] ^ 0x55);
-    return "{\"kind\":\"picture\",\"left\":0,\"top\":0,\"width\":99,\"height\":99,\"picture\":\"" + png.toBase64()
-        + "\"}";
+    return Fragment::picturebox(png.toBase64()).bytes();
 }
 
 // Another program that puts `payload` on the clipboard as the editor's own
@@ -467,11 +468,11 @@ int hostileClipboard(QApplication &app, const QByteArray &payload)
     auto *data = new QMimeData;
     data->setText(QStringLiteral("Button Left: 0 Top: 0 Height: 495 Width: 1215"));
     if (payload == "huge")
-        data->setData(QStringLiteral("application/x-oxbeam-control"), QByteArray(clipboard::maxBytes + 1, '{'));
+        data->setData(QLatin1String(clipboard::mimeType), QByteArray(uiform::limits::maxFragmentBytes + 1, '<'));
     else if (payload == "broken picture")
-        data->setData(QStringLiteral("application/x-oxbeam-control"), brokenPicture());
+        data->setData(QLatin1String(clipboard::mimeType), brokenPicture());
     else if (payload != "none")
-        data->setData(QStringLiteral("application/x-oxbeam-control"), payload);
+        data->setData(QLatin1String(clipboard::mimeType), payload);
     QGuiApplication::clipboard()->setMimeData(data);
     QTextStream out(stdout);
     if (!QTest::qWaitFor([] { return QGuiApplication::clipboard()->ownsClipboard(); }, busyMachineWaitMs))
@@ -1696,11 +1697,16 @@ private slots:
     {
         QTest::addColumn<QString>("payload");
         QTest::newRow("text alone") << QStringLiteral("none");
-        QTest::newRow("no JSON") << QStringLiteral("button at 10, 10");
-        QTest::newRow("unknown kind")
-            << QStringLiteral("{\"kind\":\"browser\",\"left\":0,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
-        QTest::newRow("beyond 32 bits")
-            << QStringLiteral("{\"kind\":\"button\",\"left\":1e12,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
+        QTest::newRow("no XML") << QStringLiteral("button at 10, 10");
+        QTest::newRow("an older editor's copy")
+            << QStringLiteral("{\"kind\":\"button\",\"left\":0,\"top\":0,\"width\":99,\"height\":99,\"text\":\"\"}");
+        QTest::newRow("unknown pool") << QString::fromUtf8(with(Fragment(), &Fragment::pool, QStringLiteral("Browser")).bytes());
+        QTest::newRow("beyond 32 bits") << QString::fromUtf8(with(Fragment(), &Fragment::left, QStringLiteral("1e12")).bytes());
+        QTest::newRow("two widgets")
+            << QString::fromUtf8(with(Fragment(), &Fragment::inForm,
+                                      QByteArray("  <widget class=\"QLabel\" name=\"second\"><property name=\"geometry\"><rect><x>0</x>"
+                                                 "<y>0</y><width>8</width><height>8</height></rect></property></widget>\n"))
+                                     .bytes());
         QTest::newRow("larger than a control") << QStringLiteral("huge");
         QTest::newRow("a broken picture") << QStringLiteral("broken picture");
     }
