@@ -2,8 +2,11 @@
 // bytes give a form or a refusal with a message, never a crash, a hang or
 // a leak; a form that was read is written, and the written file reads back
 // as the same form and writes again as the same bytes, so that no file
-// the reader takes is one the editor could not save and open again.
+// the reader takes is one the editor could not save and open again. The
+// same bytes read as the clipboard's fragment give the same form, or a
+// refusal where the form holds other than one widget.
 
+#include "format/limits.h"
 #include "format/uiform.h"
 
 #include <cstdint>
@@ -31,6 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     const uiform::Form &form = std::get<uiform::Form>(result);
+    // The clipboard's reading of the same bytes: the same form where it
+    // holds one widget within the fragment's bytes, a refusal otherwise.
+    const auto fragment = uiform::read(bytes, uiform::Reading::Fragment);
+    const auto *asFragment = std::get_if<uiform::Form>(&fragment);
+    const bool one = form.widgets.size() == 1 && bytes.size() <= uiform::limits::maxFragmentBytes;
+    expect(one == (asFragment != nullptr), "a fragment read otherwise than its file");
+    expect(!asFragment || *asFragment == form, "a fragment read as another form than its file");
     const QByteArray written = uiform::write(form);
     const auto again = uiform::read(written);
     if (const auto *error = std::get_if<uiform::Error>(&again)) {
