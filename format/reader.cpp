@@ -271,12 +271,17 @@ float Reader::twips(QStringView text, bool size, What what)
     if (digits.isEmpty() || result.ec != std::errc() || result.ptr != digits.constData() + digits.size()
         || !std::isfinite(value))
         refuse(QStringLiteral("%1 is \"%2\", which is no number of twips.").arg(what(), text.left(64)));
-    if (!limits::holdsTwips(value, size))
-        refuse(size ? QStringLiteral("%1 is %2 twips; a size lies between 0 and %3.").arg(what(), text.trimmed()).arg(limits::maxTwips, 0, 'f', 0)
+    if (!limits::holdsTwips(value, size)) {
+        // 2147483647 reads as the float 2147483648: the message says so.
+        QString given = text.trimmed().toString();
+        if (double(value) != given.toDouble())
+            given += QStringLiteral(" (%1 as the float a control holds)").arg(double(value), 0, 'f', 0);
+        refuse(size ? QStringLiteral("%1 is %2 twips; a size lies between 0 and %3.").arg(what(), given).arg(limits::maxTwips, 0, 'f', 0)
                     : QStringLiteral("%1 is %2 twips, beyond %3 or below %4.")
-                          .arg(what(), text.trimmed())
+                          .arg(what(), given)
                           .arg(limits::maxTwips, 0, 'f', 0)
                           .arg(limits::minTwips, 0, 'f', 0));
+    }
     return value;
 }
 

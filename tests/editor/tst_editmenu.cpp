@@ -486,7 +486,11 @@ private slots:
         QTest::newRow("no XML") << QByteArray("\x01\x02 button");
         QTest::newRow("an older editor's copy")
             << QByteArray(R"({"kind":"button","left":240,"top":360,"width":1215,"height":495,"text":"Go"})");
+        QTest::newRow("XML of another root") << QByteArray("<list><item>button</item></list>");
         QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("a form of no widget")
+            << QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"Fragment\"><property name=\"geometry\"><rect>"
+                          "<x>0</x><y>0</y><width>0</width><height>0</height></rect></property></widget></ui>");
         QTest::newRow("unknown pool") << with(button, &Fragment::pool, QStringLiteral("Browser")).bytes();
         QTest::newRow("pool of another case") << with(button, &Fragment::pool, QStringLiteral("button")).bytes();
         QTest::newRow("pool of another class") << with(button, &Fragment::className, QStringLiteral("QLineEdit")).bytes();

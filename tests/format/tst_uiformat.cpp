@@ -499,6 +499,8 @@ private slots:
         QTest::newRow("twips-nan") << formFile(button("a", "10", "80", twipsOf("nan"))) << "\"nan\", which is no number of twips" << 8;
         QTest::newRow("twips-infinite") << formFile(button("a", "10", "80", twipsOf("inf"))) << "no number of twips" << 8;
         QTest::newRow("twips-beyond-32-bits") << formFile(button("a", "10", "80", twipsOf("3e9"))) << "beyond 2147483647" << 8;
+        QTest::newRow("twips-of-2147483647")
+            << formFile(button("a", "10", "80", twipsOf("2147483647"))) << "2147483648 as the float a control holds" << 8;
         QTest::newRow("twips-negative-width") << formFile(button("a", "10", "80", twipsOf("10", "-1"))) << "a size lies between" << 8;
         QTest::newRow("geometry-missing") << formFile("  <widget class=\"QPushButton\" name=\"a\">\n  </widget>\n") << "has no geometry" << 5;
         QTest::newRow("rect-incomplete") << formFile("  <widget class=\"QPushButton\" name=\"a\">\n   <property name=\"geometry\"><rect><x>1</x></rect></property>\n  </widget>\n")
