@@ -190,6 +190,8 @@ void frmDesign::changeEvent(QEvent *event)
 
 void frmDesign::Form_Unload()
 {
+    // What is typed in the editor is the document's before it closes.
+    commitText();
     setTag(QStringLiteral("unload"));
     // Its history goes with it, before the widget does.
     m_history->clear();

@@ -44,6 +44,18 @@ const QString &poolText(Verb verb, ControlKey member)
     return texts[size_t(verb)][size_t(member.pool)];
 }
 
+// "Change Button Text", "Change Label Text", ...
+const QString &changeText(ControlKey member)
+{
+    static const auto texts = [] {
+        std::array<QString, pools::table.size()> made;
+        for (size_t p = 0; p < pools::table.size(); ++p)
+            made[p] = QStringLiteral("Change %1 Text").arg(QLatin1String(pools::table[p].stepName));
+        return made;
+    }();
+    return texts[size_t(member.pool)];
+}
+
 Verb verbOf(Arrival arrival)
 {
     switch (arrival) {
@@ -219,6 +231,31 @@ void HideStep::forth()
     if (Control *c = members().controlAt(m_button))
         c->setVisible(false);
     members().showSelection(m_selected);
+}
+
+TextStep::TextStep(frmDesign *doc, ControlKey member, const QString &before, const QString &after)
+    : Step(doc, changeText(member))
+    , m_before(before)
+    , m_after(after)
+    , m_member(member)
+{
+}
+
+void TextStep::show(const QString &text)
+{
+    if (Control *c = members().controlAt(m_member))
+        members::Members::setContent(c, text);
+    members().showSelection(m_member);
+}
+
+void TextStep::back()
+{
+    show(m_before);
+}
+
+void TextStep::forth()
+{
+    show(m_after);
 }
 
 } // namespace history
