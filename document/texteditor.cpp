@@ -50,6 +50,7 @@ TextEditor::TextEditor(Control *control, const QString &text)
     setGeometry(control->rect());
     setAccessibleName(control->accessibleName());
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 TextEditor::~TextEditor()
@@ -107,16 +108,14 @@ void TextEditor::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-// Losing the focus to a menu keeps the editor open for the menu's entries,
-// and so does the window losing the activation.
-void TextEditor::focusOutEvent(QFocusEvent *event)
+// The focus on a menu or the menu bar keeps the editor open for the menus'
+// entries, and so does the window losing the activation (no focus widget);
+// the focus anywhere else commits, also when it goes on there from the menu
+// bar, which the editor never had it back from.
+void TextEditor::focusMoved(QWidget *now)
 {
-    QLineEdit::focusOutEvent(event);
-    const Qt::FocusReason reason = event->reason();
-    if (m_closing || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason
-        || reason == Qt::ActiveWindowFocusReason)
-        return;
-    emit commitWanted();
+    if (!m_closing && now && now != this && !onAMenu(now))
+        emit commitWanted();
 }
 
 // A press anywhere else commits before it is delivered, so that a press on a

@@ -12,7 +12,7 @@ class Control;
 // is given reaches the document, and the window's commands on the same keys
 // (Undo, the clipboard's, Delete) give way to its own. It asks to be
 // committed by Enter, Tab or a press anywhere but on it or on a menu, and by
-// losing the focus; to be given up by Escape. Whoever opens it closes it.
+// the focus going anywhere but to a menu; to be given up by Escape. Whoever opens it closes it.
 class TextEditor : public QLineEdit {
     Q_OBJECT
 
@@ -32,9 +32,10 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void focusMoved(QWidget *now);
+
     QPointer<platform::Control> m_control;
     bool m_closing = false;
 };

@@ -352,6 +352,8 @@ void mfrmMain::mnuEditPaste_Click()
 
 void mfrmMain::mnuEditDuplicate_Click()
 {
+    if (activeTextEditor())
+        return;
     if (frmDesign *doc = activeDocument())
         doc->duplicateSelection();
 }
@@ -408,9 +410,11 @@ void mfrmMain::mnuControlEditText_Click()
         callMember(form, "editText");
 }
 
+// While a line editor is open its control stays: Del is the editor's own,
+// also when the menu bar has the keyboard for a moment.
 void mfrmMain::mnuControlDelete_Click()
 {
-    if (commandsHeld())
+    if (commandsHeld() || activeTextEditor())
         return;
     if (Form *form = ActiveForm())
         callMember(form, "DeleteCtrl");
