@@ -21,7 +21,8 @@ constexpr char16_t lastPlain = 0x7e;
 // Marks the access key: a caption that holds one is drawn as Qt draws it.
 constexpr char16_t accessKeyMark = u'&';
 // What Qt's label gives its drawing of a plain text, here at the top left.
-constexpr int qtTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextExpandTabs | Qt::TextShowMnemonic;
+constexpr Qt::Alignment qtAlignment = Qt::AlignLeft | Qt::AlignTop;
+constexpr int qtTextFlags = Qt::TextExpandTabs | Qt::TextShowMnemonic;
 
 } // namespace
 
@@ -499,16 +500,18 @@ void Label::paintEvent(QPaintEvent *event)
 }
 
 // Any other caption (another script, right to left, an access key) is drawn
-// the way Qt's own label draws a plain text, with its access key underlined
-// where the style says so. Qt's label itself shows an ampersand as it is
-// unless it has a buddy to give the key to, and a buddy would take the key as
-// a shortcut of the whole window.
+// the way Qt's own label draws a plain text: a right-to-left caption from the
+// right, and its access key underlined where the style says so. Qt's label
+// itself shows an ampersand as it is unless it has a buddy to give the key
+// to, and a buddy would take the key as a shortcut of the whole window.
 void Label::drawAsQtDoes()
 {
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
-    int flags = qtTextFlags;
+    const bool rightToLeft = m_caption.isRightToLeft();
+    int flags = int(QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, qtAlignment)) | qtTextFlags
+        | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
         flags |= Qt::TextHideMnemonic;
     style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), m_caption, foregroundRole());
