@@ -143,7 +143,8 @@ private:
     void place(const pools::Pool &pool, const clipboard::ControlCopy *copy, bool duplicate);
     void deleteSelection(bool cut);
     ControlBounds pastePlace(const clipboard::ControlCopy &copy) const;
-    // Closes the editor with nothing kept; the control it was on, if any.
+    // Closes the editor with nothing kept, telling no one yet; the control
+    // it was on, if any.
     platform::Control *closeTextEditor();
 
     // A left press on a placed control, which becomes a move of it once the

@@ -241,11 +241,18 @@ TextStep::TextStep(frmDesign *doc, ControlKey member, const QString &before, con
 {
 }
 
+// A text leaves the bounds as they are: handles that frame the member
+// already stay where they stand, rather than being hidden and shown again
+// (each show has Qt look for the widget under the pointer).
 void TextStep::show(const QString &text)
 {
-    if (Control *c = members().controlAt(m_member))
+    Control *c = members().controlAt(m_member);
+    if (c)
         members::Members::setContent(c, text);
-    members().showSelection(m_member);
+    if (c && doc()->selectedControl() == c)
+        doc()->showSelectionReadout();
+    else
+        members().showSelection(m_member);
 }
 
 void TextStep::back()

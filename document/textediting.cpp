@@ -45,7 +45,10 @@ void frmDesign::editTextOf(Control *ctl)
     auto *editor = new TextEditor(ctl, members::Members::contentOf(ctl).toString());
     m_textEditor = editor;
     connect(editor, &TextEditor::commitWanted, this, guarded(handlerName("TextCommit"), [this] { commitText(); }));
-    connect(editor, &TextEditor::cancelWanted, this, guarded(handlerName("TextCancel"), [this] { closeTextEditor(); }));
+    connect(editor, &TextEditor::cancelWanted, this, guarded(handlerName("TextCancel"), [this] {
+                if (closeTextEditor())
+                    emit textEditingChanged();
+            }));
     // A control that goes while its text is edited takes the editor along.
     connect(editor, &QObject::destroyed, this, [this] { emit textEditingChanged(); });
     editor->show();
@@ -78,12 +81,12 @@ Control *frmDesign::closeTextEditor()
     editor->hide();
     // The editor may be closing from within its own event handling.
     editor->deleteLater();
-    emit textEditingChanged();
     return ctl;
 }
 
 // A commit that changes the text is one step; one that changes nothing
-// leaves the history as it was.
+// leaves the history as it was. The step is pushed before the window hears
+// that the editor closed, so that the Edit menu follows the history once.
 void frmDesign::commitText()
 {
     TextEditor *editor = m_textEditor;
@@ -91,10 +94,11 @@ void frmDesign::commitText()
         return;
     const QString typed = editor->text();
     Control *ctl = closeTextEditor();
-    if (!ctl)
-        return;
-    const QString before = members::Members::contentOf(ctl).toString();
-    const members::ControlKey member = m_members.keyOf(ctl);
-    if (typed != before && member.namesMember())
-        m_history->push(new history::TextStep(this, member, before, typed));
+    if (ctl) {
+        const QString before = members::Members::contentOf(ctl).toString();
+        const members::ControlKey member = m_members.keyOf(ctl);
+        if (typed != before && member.namesMember())
+            m_history->push(new history::TextStep(this, member, before, typed));
+    }
+    emit textEditingChanged();
 }
