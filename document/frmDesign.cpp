@@ -15,6 +15,7 @@
 #include "platform/windows/loadedwindows.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/geometry.h"
+#include "texteditor.h"
 
 #include <QEvent>
 #include <QFont>
@@ -119,7 +120,13 @@ frmDesign::frmDesign(QWidget *parent)
             guarded(handlerName("DblClick"), [this] { showReadout(Left(), Top(), Height(), Width()); }));
 }
 
-frmDesign::~frmDesign() = default;
+// An editor still open goes with its control, after this part of the
+// document has gone: it must tell nothing of it by then.
+frmDesign::~frmDesign()
+{
+    if (m_textEditor)
+        disconnect(m_textEditor, nullptr, this, nullptr);
+}
 
 void frmDesign::Form_Load()
 {
