@@ -70,6 +70,8 @@ Control *frmDesign::closeTextEditor()
         return nullptr;
     m_textEditor = nullptr;
     editor->close();
+    // Closed, it is no longer the document's: its going later tells nothing.
+    disconnect(editor, nullptr, this, nullptr);
     Control *ctl = editor->control();
     if (editor->hasFocus()) {
         QWidget *node = ctl ? ctl->accessibleNode() : nullptr;
