@@ -16,6 +16,7 @@
 #include "platform/windows/loadedwindows.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/geometry.h"
+#include "texteditor.h"
 
 #include <QEvent>
 #include <QFont>
@@ -84,7 +85,13 @@ frmDesign::frmDesign(QWidget *parent)
             guarded(handlerName("DblClick"), [this] { showReadout(Left(), Top(), Height(), Width()); }));
 }
 
-frmDesign::~frmDesign() = default;
+// An editor still open goes with its control, after this part of the
+// document has gone: it must tell nothing of it by then.
+frmDesign::~frmDesign()
+{
+    if (m_textEditor)
+        disconnect(m_textEditor, nullptr, this, nullptr);
+}
 
 void frmDesign::Form_Load()
 {
@@ -155,6 +162,8 @@ void frmDesign::changeEvent(QEvent *event)
 
 void frmDesign::Form_Unload()
 {
+    // What is typed in the editor is the document's before it closes.
+    commitText();
     setTag(QStringLiteral("unload"));
     // Its history goes with it, before the widget does.
     m_history->clear();

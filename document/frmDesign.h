@@ -12,7 +12,9 @@
 #include <memory>
 #include <optional>
 
+class QLineEdit;
 class QUndoStack;
+class TextEditor;
 namespace pools {
 struct Pool;
 }
@@ -72,6 +74,16 @@ public:
     // Deletes the selected control as a cut, in one step named so.
     void cutSelection();
 
+    // Opens the line editor over the selected control for its caption or
+    // text, where it has one (a button, a label, a text box).
+    Q_INVOKABLE void editText();
+    void editTextOf(platform::Control *ctl);
+    bool canEditText() const;
+    // The open line editor, or none.
+    QLineEdit *textEditor() const;
+    // Closes the editor, its text one step when it changed.
+    void commitText();
+
     // A placed control comes in front of the document's other controls, the
     // handles still in front of it.
     void bringToFront(platform::Control *ctl);
@@ -99,6 +111,8 @@ signals:
     // or a program's call of the sizer. A control's pool membership, which
     // the selection's commands read too, is fixed before it can be selected.
     void selectionChanged();
+    // The line editor opened or closed.
+    void textEditingChanged();
 
 protected:
     bool enterFocus(bool first) override;
@@ -132,6 +146,9 @@ private:
     void place(const pools::Pool &pool, const clipboard::ControlCopy *copy, bool duplicate);
     void deleteSelection(bool cut);
     ControlBounds pastePlace(const clipboard::ControlCopy &copy) const;
+    // Closes the editor with nothing kept, telling no one yet; the control
+    // it was on, if any.
+    platform::Control *closeTextEditor();
 
     // A left press on a placed control, which becomes a move of it once the
     // pointer goes further than the start-drag distance.
@@ -147,6 +164,9 @@ private:
     BodyPress m_bodyPress;
     // Deletions so far, so that a menu can tell that its command deleted.
     quint64 m_deletions = 0;
+    // The member that a double-click pressed, whose text its release edits.
+    QPointer<platform::Control> m_editOnClick;
+    QPointer<TextEditor> m_textEditor;
     members::Members m_members{this};
     QUndoStack *m_history;
 };

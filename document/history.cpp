@@ -44,6 +44,18 @@ const QString &poolText(Verb verb, ControlKey member)
     return texts[size_t(verb)][size_t(member.pool)];
 }
 
+// "Change Button Text", "Change Label Text", ...
+const QString &changeText(ControlKey member)
+{
+    static const auto texts = [] {
+        std::array<QString, pools::table.size()> made;
+        for (size_t p = 0; p < pools::table.size(); ++p)
+            made[p] = QStringLiteral("Change %1 Text").arg(QLatin1String(pools::table[p].stepName));
+        return made;
+    }();
+    return texts[size_t(member.pool)];
+}
+
 Verb verbOf(Arrival arrival)
 {
     switch (arrival) {
@@ -220,6 +232,38 @@ void HideStep::forth()
     if (Control *c = members().controlAt(m_button))
         c->setVisible(false);
     members().showSelection(m_selected);
+}
+
+TextStep::TextStep(frmDesign *doc, ControlKey member, const QString &before, const QString &after)
+    : Step(doc, changeText(member))
+    , m_before(before)
+    , m_after(after)
+    , m_member(member)
+{
+}
+
+// A text leaves the bounds as they are: handles that frame the member
+// already stay where they stand, rather than being hidden and shown again
+// (each show has Qt look for the widget under the pointer).
+void TextStep::show(const QString &text)
+{
+    Control *c = members().controlAt(m_member);
+    if (c)
+        members::Members::setContent(c, text);
+    if (c && doc()->selectedControl() == c)
+        doc()->showSelectionReadout();
+    else
+        members().showSelection(m_member);
+}
+
+void TextStep::back()
+{
+    show(m_before);
+}
+
+void TextStep::forth()
+{
+    show(m_after);
 }
 
 } // namespace history

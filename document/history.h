@@ -133,4 +133,19 @@ private:
     ControlKey m_selected;
 };
 
+// A member's caption or text typed on the document.
+class TextStep final : public Step {
+public:
+    TextStep(frmDesign *doc, ControlKey member, const QString &before, const QString &after);
+
+private:
+    void back() override;
+    void forth() override;
+    void show(const QString &text);
+
+    QString m_before;
+    QString m_after;
+    ControlKey m_member;
+};
+
 } // namespace history

@@ -28,13 +28,15 @@ struct Pool {
     Press press;
     // A typed full stop hides the member.
     bool hidesOnFullStop;
+    // Its content is a text that the user types on the document.
+    bool editsText;
 };
 
 inline constexpr std::array<Pool, 4> table = {{
-    {"textbox", "TextBox", "Text", "Text box", "Text Box", Press::MemberFocused, false},
-    {"button", "Button", "Caption", "Button", "Button", Press::Member, true},
-    {"text", "Text", "Caption", "Label", "Label", Press::Member, false},
-    {"picture", "Pict", "Picture", "Picture", "Picture", Press::Focused, false},
+    {"textbox", "TextBox", "Text", "Text box", "Text Box", Press::MemberFocused, false, true},
+    {"button", "Button", "Caption", "Button", "Button", Press::Member, true, true},
+    {"text", "Text", "Caption", "Label", "Label", Press::Member, false, true},
+    {"picture", "Pict", "Picture", "Picture", "Picture", Press::Focused, false, false},
 }};
 
 // The pool a lower-case toolbox key places from, or none.

@@ -44,6 +44,7 @@ void frmDesign::bindPoolMember(Control *member)
                 member->SetFocus();
         }
         pressBody(member, button, x, y);
+        m_editOnClick = nullptr;
     }));
     connect(member, &Control::MouseMove, this,
             guarded(member->handlerName("MouseMove"),
@@ -61,8 +62,19 @@ void frmDesign::bindPoolMember(Control *member)
         if (m_deletions != deletions)
             showSelectionReadout();
     }));
-    connect(member, &Control::Click, this,
-            guarded(member->handlerName("Click"), [this, member] { showBounds(member); }));
+    connect(member, &Control::Click, this, guarded(member->handlerName("Click"), [this, member] {
+        showBounds(member);
+        // A double-click edits the text once its button comes up on the
+        // control; one that became a drag ends as pM's gesture, with no click.
+        if (m_editOnClick == member) {
+            m_editOnClick = nullptr;
+            editTextOf(member);
+        }
+    }));
+    if (pool->editsText) {
+        connect(member, &Control::DblClick, this,
+                guarded(member->handlerName("DblClick"), [this, member] { m_editOnClick = member; }));
+    }
     if (pool->hidesOnFullStop) {
         connect(member, &Control::KeyPress, this, guarded(member->handlerName("KeyPress"), [this, member](int keyAscii) {
             if (keyAscii == fullStop)

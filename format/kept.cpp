@@ -6,6 +6,25 @@
 
 namespace uiform {
 
+QString xmlText(const QString &text)
+{
+    QString out = text;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i].unicode();
+        const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+        bool lone = false;
+        if (QChar::isHighSurrogate(c))
+            lone = i + 1 >= out.size() || !QChar::isLowSurrogate(out[i + 1].unicode());
+        else if (QChar::isLowSurrogate(c))
+            lone = i == 0 || !QChar::isHighSurrogate(out[i - 1].unicode());
+        if (control || lone || c == 0xFFFE || c == 0xFFFF)
+            out[i] = QChar::ReplacementCharacter;
+        else if (QChar::isHighSurrogate(c))
+            ++i;
+    }
+    return out;
+}
+
 void writeText(QXmlStreamWriter &writer, const QString &text)
 {
     const QStringList pieces = text.split(QLatin1Char('\r'));

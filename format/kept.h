@@ -8,6 +8,11 @@ class QXmlStreamWriter;
 
 namespace uiform {
 
+// A text as XML can hold it: a character that XML 1.0 has no place for (a
+// control character but tab, line feed and carriage return, a lone
+// surrogate, U+FFFE and U+FFFF) becomes U+FFFD.
+QString xmlText(const QString &text);
+
 // Text as XML gives it back: a carriage return goes as a character
 // reference, as an XML reader turns a bare one into a line feed.
 void writeText(QXmlStreamWriter &writer, const QString &text);

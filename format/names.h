@@ -30,6 +30,8 @@ inline constexpr QLatin1StringView pool("oxbeamPool");       // <string>
 inline constexpr QLatin1StringView index("oxbeamIndex");     // <number>
 inline constexpr QLatin1StringView twips("oxbeamTwips");     // <rectf>, bounds in twips
 inline constexpr QLatin1StringView picture("oxbeamPicture"); // <cstring>, base64 of PNG
+// A text that XML cannot hold whole, exactly: <cstring>, base64 of UTF-16.
+inline constexpr QLatin1StringView exactText("oxbeamText");
 // A pool's counter on the form: "oxbeam" + pool + "Count", a <number>.
 inline constexpr QLatin1StringView counterPrefix("oxbeam");
 inline constexpr QLatin1StringView counterSuffix("Count");

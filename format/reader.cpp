@@ -6,6 +6,7 @@
 #include "uiform.h"
 
 #include <QHash>
+#include <QtEndian>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -87,10 +88,10 @@ struct Entry {
 
 // The properties of a child widget that the editor may read itself; any
 // other is kept whole, and the widget's end tells which of these are.
-constexpr std::array<QLatin1StringView, 9> widgetOwn = {
+constexpr std::array<QLatin1StringView, 10> widgetOwn = {
     QLatin1StringView("geometry"), QLatin1StringView("text"), QLatin1StringView("frameShape"),
     QLatin1StringView("readOnly"), QLatin1StringView("visible"), names::pool,
-    names::index, names::twips, names::picture};
+    names::index, names::twips, names::exactText, names::picture};
 
 class Reader {
 public:
@@ -612,6 +613,7 @@ void Reader::readWidget(Form &form)
     // Which of the properties are the editor's own; each of the others is
     // kept after as many own ones as stood before it.
     int own = 0;
+    std::optional<QString> exactText;
     const Entry *geometryEntry = nullptr;
     const Entry *twipsEntry = nullptr;
     for (const Entry &entry : std::as_const(entries)) {
@@ -654,6 +656,23 @@ void Reader::readWidget(Form &form)
             expect(entry, "rectf");
             twipsEntry = &entry;
             isOwn = true;
+        } else if (entry.name == names::exactText) {
+            isOwn = widget.own && !picture;
+            if (isOwn) {
+                expect(entry, "cstring");
+                const auto decoded = QByteArray::fromBase64Encoding(entry.value.trimmed().toLatin1(),
+                                                                    QByteArray::AbortOnBase64DecodingErrors);
+                if (!decoded || (*decoded).size() % 2 != 0)
+                    refuse(QStringLiteral("The exact text of %1 is no base64 of UTF-16.").arg(owner), entry.line);
+                const QByteArray &units = *decoded;
+                if (units.size() / 2 > limits::maxTextLength)
+                    refuse(QStringLiteral("The exact text of %1 is longer than %2 characters.").arg(owner).arg(limits::maxTextLength),
+                           entry.line);
+                QString exact(units.size() / 2, Qt::Uninitialized);
+                for (qsizetype i = 0; i < exact.size(); ++i)
+                    exact[i] = QChar(qFromLittleEndian<char16_t>(units.constData() + 2 * i));
+                exactText = exact;
+            }
         } else if (entry.name == names::picture) {
             isOwn = picture;
             if (isOwn) {
@@ -674,6 +693,10 @@ void Reader::readWidget(Form &form)
         else
             widget.kept.append({entry.name, spelled(entry.xml), own});
     }
+    // The exact text refines the text when they agree; a text that another
+    // tool changed since wins.
+    if (exactText && xmlText(*exactText) == widget.text)
+        widget.text = *exactText;
     if (!geometryEntry)
         refuse(QStringLiteral("%1 has no geometry: the editor places widgets only where their geometry says.").arg(owner),
                widget.line);

@@ -4,6 +4,7 @@
 #include "uiform.h"
 
 #include <QXmlStreamReader>
+#include <QtEndian>
 #include <QXmlStreamWriter>
 #include <charconv>
 #include <functional>
@@ -20,34 +21,21 @@ namespace {
 
 using Write = std::function<void(QXmlStreamWriter &)>;
 
-// A text as XML can hold it: a character that XML 1.0 has no place for (a
-// control character but tab, line feed and carriage return, a lone
-// surrogate, U+FFFE and U+FFFF) becomes U+FFFD.
-QString xmlText(const QString &text)
-{
-    QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-        bool lone = false;
-        if (QChar::isHighSurrogate(c))
-            lone = i + 1 >= out.size() || !QChar::isLowSurrogate(out[i + 1].unicode());
-        else if (QChar::isLowSurrogate(c))
-            lone = i == 0 || !QChar::isHighSurrogate(out[i - 1].unicode());
-        if (control || lone || c == 0xFFFE || c == 0xFFFF)
-            out[i] = QChar::ReplacementCharacter;
-        else if (QChar::isHighSurrogate(c))
-            ++i;
-    }
-    return out;
-}
-
 // An element of text.
 void writeTextElement(QXmlStreamWriter &writer, const QString &tag, const QString &text)
 {
     writer.writeStartElement(tag);
     writeText(writer, text);
     writer.writeEndElement();
+}
+
+// A text as UTF-16 in little-endian order, any unit at all.
+QByteArray utf16Of(const QString &text)
+{
+    QByteArray units(text.size() * 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian(text[i].unicode(), units.data() + 2 * i);
+    return units;
 }
 
 QString twipsText(float value)
@@ -174,6 +162,10 @@ void writeWidget(QXmlStreamWriter &writer, const Widget &widget)
     if (!geometry::holdsExactly(pixels, widget.left, widget.top, widget.width, widget.height))
         own.append(rect(names::twips, true, QStringLiteral("rectf"),
                         {twipsText(widget.left), twipsText(widget.top), twipsText(widget.width), twipsText(widget.height)}));
+    // A text that XML cannot hold whole (a NUL, a lone surrogate) goes
+    // exactly beside the one Qt's readers read, as UTF-16 in base64.
+    if (widget.own && !picture && xmlText(widget.text) != widget.text)
+        own.append(property(names::exactText, true, QStringLiteral("cstring"), QString::fromLatin1(utf16Of(widget.text).toBase64())));
     if (picture && !widget.picture.isEmpty())
         own.append(property(names::picture, true, QStringLiteral("cstring"), QString::fromLatin1(widget.picture.toBase64())));
     writeProperties(writer, own, widget.kept, picture ? QLatin1StringView() : QLatin1StringView("text"));

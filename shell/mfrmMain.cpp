@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -116,6 +117,8 @@ frmDesign *mfrmMain::openDocument()
     });
     connect(doc, &frmDesign::selectionChanged, m_editFollower,
             guarded(QStringLiteral("mnuEdit_FollowSelection"), [this] { followEditState(); }));
+    connect(doc, &frmDesign::textEditingChanged, m_editFollower,
+            guarded(QStringLiteral("mnuEdit_FollowTextEditing"), [this, doc] { textEditingChanged(doc); }));
     connect(doc, &frmDesign::contextMenuWanted, this,
             guarded(QStringLiteral("mnuControl_Popup"), [this, doc] { doc->PopupMenu(m_mnuControl); }));
     connect(doc, &frmDesign::keyboardMenuWanted, this,
@@ -162,6 +165,9 @@ void mfrmMain::buildMenus()
     m_mnuControl = new QMenu(QStringLiteral("Control RightClick Menu"), this);
     // Screen readers name an open menu by its window's title.
     m_mnuControl->setWindowTitle(m_mnuControl->title());
+    m_mnuControlEditText = command(m_mnuControl, QStringLiteral("Edit &Text"), QKeySequence(Qt::Key_F2),
+                                   &mfrmMain::mnuControlEditText_Click, "mnuControlEditText_Click");
+    addAction(m_mnuControlEditText);
     m_mnuControlDelete = command(m_mnuControl, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
                                  &mfrmMain::mnuControlDelete_Click, "mnuControlDelete_Click");
     addAction(m_mnuControlDelete);
@@ -210,6 +216,16 @@ void mfrmMain::buildEditMenu()
                            &mfrmMain::mnuEditPaste_Click, "mnuEditPaste_Click");
     m_mnuEditDuplicate = entry(QStringLiteral("&Duplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)}, "edit-duplicate",
                                &mfrmMain::mnuEditDuplicate_Click, "mnuEditDuplicate_Click");
+    // While a document's line editor is open, Undo and Redo act on its text:
+    // the histories' group has no active stack then, and does nothing.
+    connect(m_mnuEditUndo, &QAction::triggered, this, guarded(QStringLiteral("mnuEditUndo_Click"), [this] {
+                if (QLineEdit *editor = activeTextEditor())
+                    editor->undo();
+            }));
+    connect(m_mnuEditRedo, &QAction::triggered, this, guarded(QStringLiteral("mnuEditRedo_Click"), [this] {
+                if (QLineEdit *editor = activeTextEditor())
+                    editor->redo();
+            }));
     // The theme's first look-up reads its whole index: after the first frame.
     afterFirstPaint(this, this, guarded(QStringLiteral("mnuEdit_ThemeIcons"), [icons] {
                         for (const auto &[action, icon] : icons)
@@ -231,6 +247,42 @@ frmDesign *mfrmMain::activeDocument() const
     return qobject_cast<frmDesign *>(ActiveForm());
 }
 
+QLineEdit *mfrmMain::activeTextEditor() const
+{
+    const frmDesign *doc = activeDocument();
+    return doc ? doc->textEditor() : nullptr;
+}
+
+// Only the active document's editor takes the Edit menu over; one that
+// closes as another document becomes active leaves that one's history be.
+void mfrmMain::textEditingChanged(frmDesign *doc)
+{
+    if (doc != activeDocument())
+        return;
+    QLineEdit *editor = doc->textEditor();
+    m_histories->setActiveStack(editor ? nullptr : doc->history());
+    if (editor) {
+        connect(editor, &QLineEdit::textChanged, m_editFollower,
+                guarded(QStringLiteral("mnuEdit_FollowText"), [this] { followEditState(); }));
+        connect(editor, &QLineEdit::selectionChanged, m_editFollower,
+                guarded(QStringLiteral("mnuEdit_FollowText"), [this] { followEditState(); }));
+    }
+    followEditState();
+}
+
+// The entries as a text field's: Undo and Redo while there is a change to
+// take back or take again, Cut and Copy with a selected text, Paste with a
+// text on the clipboard. Duplicate has nothing to act on.
+void mfrmMain::followTextEditing(QLineEdit *editor)
+{
+    m_mnuEditUndo->setEnabled(editor->isUndoAvailable());
+    m_mnuEditRedo->setEnabled(editor->isRedoAvailable());
+    m_mnuEditCut->setEnabled(editor->hasSelectedText());
+    m_mnuEditCopy->setEnabled(editor->hasSelectedText());
+    m_mnuEditDuplicate->setEnabled(false);
+    m_mnuEditPaste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+}
+
 // Only the clipboard's types are looked at here: its data can be large, is
 // another program's to send, and is read and checked by a paste.
 void mfrmMain::clipboardChanged()
@@ -246,6 +298,12 @@ void mfrmMain::followEditState()
         m_editCommands->setEnabled(!held);
     }
     const frmDesign *doc = activeDocument();
+    if (m_mnuControlEditText)
+        m_mnuControlEditText->setEnabled(doc && doc->canEditText());
+    if (QLineEdit *editor = doc ? doc->textEditor() : nullptr) {
+        followTextEditing(editor);
+        return;
+    }
     const platform::Control *selected = doc ? doc->selectedControl() : nullptr;
     const bool member = selected && selected->isArrayMember();
     m_mnuEditCut->setEnabled(member);
@@ -256,6 +314,10 @@ void mfrmMain::followEditState()
 
 void mfrmMain::mnuEditCopy_Click()
 {
+    if (QLineEdit *editor = activeTextEditor()) {
+        editor->copy();
+        return;
+    }
     if (frmDesign *doc = activeDocument()) {
         if (const auto copy = doc->copyOfSelection())
             QGuiApplication::clipboard()->setMimeData(clipboard::toMimeData(*copy));
@@ -264,6 +326,10 @@ void mfrmMain::mnuEditCopy_Click()
 
 void mfrmMain::mnuEditCut_Click()
 {
+    if (QLineEdit *editor = activeTextEditor()) {
+        editor->cut();
+        return;
+    }
     if (frmDesign *doc = activeDocument()) {
         if (const auto copy = doc->copyOfSelection()) {
             QGuiApplication::clipboard()->setMimeData(clipboard::toMimeData(*copy));
@@ -276,6 +342,10 @@ void mfrmMain::mnuEditCut_Click()
 // for its type alone, and another program may have changed it since.
 void mfrmMain::mnuEditPaste_Click()
 {
+    if (QLineEdit *editor = activeTextEditor()) {
+        editor->paste();
+        return;
+    }
     if (frmDesign *doc = activeDocument()) {
         if (const auto copy = clipboard::fromMimeData(QGuiApplication::clipboard()->mimeData()))
             doc->paste(*copy);
@@ -284,6 +354,8 @@ void mfrmMain::mnuEditPaste_Click()
 
 void mfrmMain::mnuEditDuplicate_Click()
 {
+    if (activeTextEditor())
+        return;
     if (frmDesign *doc = activeDocument())
         doc->duplicateSelection();
 }
@@ -332,9 +404,19 @@ void mfrmMain::mnuFileClose_Click()
         form->Unload();
 }
 
-void mfrmMain::mnuControlDelete_Click()
+void mfrmMain::mnuControlEditText_Click()
 {
     if (commandsHeld())
+        return;
+    if (Form *form = ActiveForm())
+        callMember(form, "editText");
+}
+
+// While a line editor is open its control stays: Del is the editor's own,
+// also when the menu bar has the keyboard for a moment.
+void mfrmMain::mnuControlDelete_Click()
+{
+    if (commandsHeld() || activeTextEditor())
         return;
     if (Form *form = ActiveForm())
         callMember(form, "DeleteCtrl");
@@ -351,7 +433,10 @@ void mfrmMain::activeDocumentChanged(QMdiSubWindow *window)
     // are still there.
     if (!doc && !isActiveWindow())
         return;
-    m_histories->setActiveStack(doc ? doc->history() : nullptr);
+    // An open line editor keeps Undo and Redo for its text.
+    m_histories->setActiveStack(doc && !doc->textEditor() ? doc->history() : nullptr);
+    if (doc && doc->textEditor())
+        followEditState();
     if (doc == m_readoutDocument)
         return;
     m_readoutDocument = doc;

@@ -12,6 +12,7 @@ class PictureBox;
 class frmDesign;
 class QAction;
 class QActionGroup;
+class QLineEdit;
 class QMenu;
 class QMdiSubWindow;
 class QUndoGroup;
@@ -52,6 +53,7 @@ public:
     QAction *mnuEditCopy() const { return m_mnuEditCopy; }
     QAction *mnuEditPaste() const { return m_mnuEditPaste; }
     QAction *mnuEditDuplicate() const { return m_mnuEditDuplicate; }
+    QAction *mnuControlEditText() const { return m_mnuControlEditText; }
     QAction *mnuControlDelete() const { return m_mnuControlDelete; }
     // The documents' histories; the active document's is the active one.
     QUndoGroup *histories() const { return m_histories; }
@@ -65,6 +67,7 @@ private:
     void buildMenus();
     void mnuFileNew_Click();
     void mnuFileClose_Click();
+    void mnuControlEditText_Click();
     void mnuControlDelete_Click();
     void buildEditMenu();
     void mnuEditCut_Click();
@@ -73,6 +76,12 @@ private:
     void mnuEditDuplicate_Click();
     // The active document, if any.
     frmDesign *activeDocument() const;
+    // The line editor open on the active document, whose text the Edit
+    // menu's entries act on while it is open.
+    QLineEdit *activeTextEditor() const;
+    // A document's line editor opened or closed.
+    void textEditingChanged(frmDesign *doc);
+    void followTextEditing(QLineEdit *editor);
     // The clipboard holds data of the editor's type again, or no longer.
     void clipboardChanged();
     // The Edit menu's entries on or off: all of them while a button is held,
@@ -110,6 +119,7 @@ private:
     QObject *m_editFollower = nullptr;
     bool m_editHeld = false;
     bool m_clipboardHoldsControl = false;
+    QAction *m_mnuControlEditText = nullptr;
     QAction *m_mnuControlDelete = nullptr;
     QUndoGroup *m_histories;
 };

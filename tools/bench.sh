@@ -23,7 +23,8 @@ memoryRuns=5
 dragRounds=9
 dragMoves=40
 historyRounds=40
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; }
+captionRounds=30
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; }
 export OXBEAM_HISTORY_ROUNDS=$historyRounds
 
 # The cores this script may use, one a line.
@@ -52,6 +53,7 @@ bash -c '
     # title bar shows, and a form out of view never paints its first frame.
     $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 40
     $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
+    $b/bench/oxbeam_drive caption '"$captionRounds"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference
     taskset -c "$OXBEAM_BENCH_CORES" $b/bench/oxbeam_bench
     cg="valgrind --tool=callgrind --collect-atstart=no"
     $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err

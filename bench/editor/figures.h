@@ -33,5 +33,7 @@ void persistence(int runs);
 // standard input closes. Without the readout the top bar does not follow
 // the drag.
 int serveDrag(int controls, bool spread, const char *grip, bool readout = true);
+// One button selected, for the driver's caption rows.
+int serveCaption();
 
 } // namespace figures

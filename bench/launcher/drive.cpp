@@ -5,6 +5,9 @@
 // of the same controls (oxbeam_reference drag) and the bare Xlib floor
 // (oxbeam_floor); every figure is a ratio taken within one round.
 //   oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR
+//   oxbeam_drive caption ROUNDS BENCH REFERENCE (caption.cpp)
+#include "caption.h"
+
 #include "../common/causes.h"
 #include "../common/process.h"
 #include "../common/stats.h"
@@ -416,6 +419,8 @@ int main(int argc, char *argv[])
 {
     if (argc >= 6 && std::strcmp(argv[1], "compare") == 0)
         return compareBuilds(argc, argv);
+    if (argc >= 5 && std::strcmp(argv[1], "caption") == 0)
+        return captionRows(std::atoi(argv[2]), argv[3], argv[4]);
     if (argc < 6)
         die("usage: oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR [SCENE...]\n"
             "       oxbeam_drive compare ROUNDS MOVES BENCH BASE_BENCH [SCENE...]");

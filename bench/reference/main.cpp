@@ -1,3 +1,4 @@
+#include "captionreference.h"
 #include "dragreference.h"
 #include "platform/display/displaysetup.h"
 #include "referencewindow.h"
@@ -9,8 +10,20 @@
 // Usage: oxbeam_reference [documents]; opens that many documents, one by default.
 //        oxbeam_reference drag WINDOW FORM CONTROL CONTROLS stacked|spread
 //        (each rect as X Y WIDTH HEIGHT on the screen), for oxbeam_drive.
+//        oxbeam_reference caption WINDOW BUTTON FAMILY POINTS (the window on the screen,
+//        the button in it; spaces in the family as underscores), for oxbeam_drive caption.
 int main(int argc, char *argv[])
 {
+    if (argc > 11 && std::strcmp(argv[1], "caption") == 0) {
+        auto rect = [&](int at) {
+            return QRect(std::atoi(argv[at]), std::atoi(argv[at + 1]), std::atoi(argv[at + 2]), std::atoi(argv[at + 3]));
+        };
+        platform::setUpDisplay();
+        QApplication app(argc, argv);
+        QFont font(QString::fromLocal8Bit(argv[10]).replace(QLatin1Char('_'), QLatin1Char(' ')));
+        font.setPointSizeF(std::atof(argv[11]));
+        return runCaptionReference(CaptionLayout{rect(2), rect(6), font});
+    }
     if (argc > 1 && std::strcmp(argv[1], "drag") == 0) {
         if (argc < 16)
             return 1;

@@ -22,6 +22,16 @@ bool focusedForItsForm(const Control *c)
            && c->parentWidget()->hasFocus();
 }
 
+// The name a user's control is heard by: its kind and index, and once it
+// shows a text, that text ("Button 3, OK").
+QString nameWithText(const Control *c)
+{
+    const QString text = c->isSelectable() ? c->shownText() : QString();
+    if (text.isEmpty())
+        return c->accessibleName();
+    return c->accessibleName() + QStringLiteral(", ") + text;
+}
+
 // The topmost of an interface's children that shows at a point, by the
 // stacking of their widgets among their siblings: Qt's own search takes the
 // first child in the order of the tree, which is not the order on screen.
@@ -72,7 +82,7 @@ public:
         switch (t) {
         case QAccessible::Name:
             if (!c->accessibleName().isEmpty())
-                return c->accessibleName();
+                return nameWithText(c);
             if (!c->fixedAccessibleName().isEmpty())
                 return c->fixedAccessibleName();
             return c->isArrayMember() ? QStringLiteral("%1(%2)").arg(c->Name()).arg(c->Index()) : c->Name();

@@ -15,6 +15,14 @@ void announceTextChange(Control *control, const QString &before, const QString &
     QAccessible::updateAccessibility(&event);
 }
 
+void announceNameChange(Control *control)
+{
+    if (!QAccessible::isActive() || !control->isSelectable())
+        return;
+    QAccessibleEvent event(control->accessibleNode(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void announceFocus(Control *control)
 {
     if (!QAccessible::isActive())

@@ -12,6 +12,9 @@ class Control;
 
 // Tells screen readers that the text a control shows changed.
 void announceTextChange(Control *control, const QString &before, const QString &after);
+// Tells screen readers that a control's name changed: it holds the text
+// that the control shows.
+void announceNameChange(Control *control);
 // Tells screen readers that the keyboard now acts on a control that cannot
 // hold the focus itself.
 void announceFocus(Control *control);

@@ -16,6 +16,7 @@ public:
 
     QString Caption() const;
     void setCaption(const QString &caption);
+    QString shownText() const override { return withoutAccessKeys(Caption()); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

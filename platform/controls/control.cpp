@@ -200,6 +200,18 @@ Control *Control::owning(QWidget *widget)
     return nullptr;
 }
 
+QString withoutAccessKeys(const QString &caption)
+{
+    QString said;
+    said.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&' && ++i == caption.size())
+            break;
+        said.append(caption.at(i));
+    }
+    return said;
+}
+
 Control *Screen::ActiveControl()
 {
     return Control::owning(QApplication::focusWidget());

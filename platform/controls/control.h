@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/limits.h"
 #include "platform/input/pointercapture.h"
 
 #include <QAccessible>
@@ -11,6 +12,10 @@
 namespace platform {
 
 class Canvas;
+
+// The most characters that a control's caption or text holds: the format's
+// limit, to which a file and the clipboard's copy hold a text.
+inline constexpr int maxTextLength = int(uiform::limits::maxTextLength);
 
 // A control on a form: bounds in the parent's scale, held exactly as set and
 // shown at the nearest pixel; the common settings; the mouse and key
@@ -92,6 +97,9 @@ public:
     QLatin1StringView fixedAccessibleName() const { return m_fixedAccessibleName; }
     void setFixedAccessibleName(QLatin1StringView name) { m_fixedAccessibleName = name; }
     virtual QString accessibleValue() const { return {}; }
+    // The caption or text that the control shows, as a screen reader reads
+    // it; empty for a kind that shows none.
+    virtual QString shownText() const { return {}; }
     // Whether screen readers may read the value as text, a character at a time.
     virtual bool accessibleValueIsText() const { return false; }
     // The one widget that screen readers see for the control: the inner
@@ -174,6 +182,10 @@ private:
     bool m_selectable = false;
     bool m_selected = false;
 };
+
+// A caption as a screen reader reads it: an access-key mark is no letter of
+// it, and a doubled one is one ampersand.
+QString withoutAccessKeys(const QString &caption);
 
 // The screen's control that holds the keyboard focus, or none. It lives
 // with the controls, which the screen's metrics lie below.

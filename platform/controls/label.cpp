@@ -2,11 +2,12 @@
 
 #include "platform/controls/announcements.h"
 
-#include <QLabel>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,21 +18,22 @@ namespace {
 
 constexpr char16_t firstPlain = 0x20;
 constexpr char16_t lastPlain = 0x7e;
+// Marks the access key: a caption that holds one is drawn as Qt draws it.
+constexpr char16_t accessKeyMark = u'&';
+// What Qt's label gives its drawing of a plain text, here at the top left.
+constexpr Qt::Alignment qtAlignment = Qt::AlignLeft | Qt::AlignTop;
+constexpr int qtTextFlags = Qt::TextExpandTabs | Qt::TextShowMnemonic;
 
 } // namespace
 
 Label::Label(QWidget *parent)
     : Control(parent)
-    , m_label(new QLabel(this))
 {
     setFocusPolicy(Qt::NoFocus);
     // Opaque in the face colour, as the form's other controls are: the
     // form's dots stay under it.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    m_label->setFocusPolicy(Qt::NoFocus);
-    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setInner(m_label);
     showCaption();
 }
 
@@ -63,13 +65,12 @@ void Label::setCaption(const QString &caption)
         update();
     }
     platform::announceTextChange(this, before, caption);
+    platform::announceNameChange(this);
 }
 
 void Label::showCaption()
 {
     m_plain = layOutPlainly(m_caption);
-    m_label->setVisible(!m_plain);
-    m_label->setText(m_plain ? QString() : m_caption);
     // A plain caption paints its whole area itself, ground and all, where
     // the ground is one opaque colour.
     const QBrush ground = palette().brush(backgroundRole());
@@ -174,7 +175,7 @@ void Label::fitText()
         const PlainFont *f = plainFont();
         hint = QSize(int(std::ceil(m_plainWidth)), f ? f->height : fontMetrics().height());
     } else {
-        hint = m_label->sizeHint();
+        hint = fontMetrics().size(qtTextFlags, m_caption);
     }
     const float w = ownX(float(hint.width()));
     const float h = ownY(float(hint.height()));
@@ -248,7 +249,7 @@ bool Label::layOutPlainly(const QString &caption)
             break;
         }
         const char16_t u = caption[k].unicode();
-        if (u < firstPlain || u > lastPlain)
+        if (u < firstPlain || u > lastPlain || u == accessKeyMark)
             return false;
         const size_t i = u - firstPlain;
         // A character the font lacks is left to the full layout's fallbacks.
@@ -458,8 +459,10 @@ bool Label::readyFace(const QPaintDevice *device)
 // the label's own picture where it keeps one.
 void Label::paintEvent(QPaintEvent *event)
 {
-    if (!m_plain)
+    if (!m_plain) {
+        drawAsQtDoes();
         return;
+    }
     const QRegion &exposed = event->region();
     // Painted into an image of the window's pixels, as the window's own
     // paint pass does, the face's exposed pixels are copied there as they
@@ -496,6 +499,24 @@ void Label::paintEvent(QPaintEvent *event)
     drawGlyphs(painter, exposed);
 }
 
+// Any other caption (another script, right to left, an access key) is drawn
+// the way Qt's own label draws a plain text: a right-to-left caption from the
+// right, and its access key underlined where the style says so. Qt's label
+// itself shows an ampersand as it is unless it has a buddy to give the key
+// to, and a buddy would take the key as a shortcut of the whole window.
+void Label::drawAsQtDoes()
+{
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    const bool rightToLeft = m_caption.isRightToLeft();
+    int flags = int(QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, qtAlignment)) | qtTextFlags
+        | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), m_caption, foregroundRole());
+}
+
 void Label::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
@@ -510,11 +531,6 @@ void Label::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         showCaption();
     Control::changeEvent(event);
-}
-
-void Label::resizeEvent(QResizeEvent *)
-{
-    m_label->setGeometry(rect());
 }
 
 } // namespace platform

@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
-
 namespace platform {
 
 // A label: a caption that never takes the focus; with AutoSize on it sizes
@@ -31,13 +29,13 @@ public:
     void setCaption(const QString &caption);
     QString accessibleValue() const override { return Caption(); }
     bool accessibleValueIsText() const override { return true; }
+    QString shownText() const override { return withoutAccessKeys(Caption()); }
     bool AutoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
 
 protected:
     bool takesFocusOnPress() const override { return false; }
     QAccessible::Role kindRole() const override { return QAccessible::StaticText; }
-    void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -85,6 +83,7 @@ private:
     };
 
     void fitText();
+    void drawAsQtDoes();
     // Shows the caption by the glyphs or by the full text layout.
     void showCaption();
     // Lays a caption of printable ASCII characters out glyph by glyph, as
@@ -101,7 +100,6 @@ private:
     void redrawColumns(int first, int last);
     const Cell &cellFor(const Placed &glyph);
 
-    QLabel *m_label;
     bool m_autoSize = false;
     QString m_caption;
     bool m_plain = false;

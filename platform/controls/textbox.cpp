@@ -1,5 +1,7 @@
 #include "platform/controls/textbox.h"
 
+#include "platform/controls/announcements.h"
+
 #include <QLineEdit>
 
 namespace platform {
@@ -9,6 +11,10 @@ TextBox::TextBox(QWidget *parent)
     , m_edit(new QLineEdit(this))
 {
     setInner(m_edit);
+    // QLineEdit cuts a text at 32767 characters unless told otherwise. Set
+    // once it is the inner widget: the change is told to screen readers,
+    // whose first look at it would give it Qt's own description.
+    m_edit->setMaxLength(maxTextLength);
 }
 
 QString TextBox::Text() const
@@ -18,7 +24,10 @@ QString TextBox::Text() const
 
 void TextBox::setText(const QString &text)
 {
+    if (text == m_edit->text())
+        return;
     m_edit->setText(text);
+    announceNameChange(this);
 }
 
 bool TextBox::Locked() const

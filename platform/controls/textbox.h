@@ -21,6 +21,7 @@ public:
     bool Locked() const;
     void setLocked(bool locked);
     QString accessibleValue() const override { return Text(); }
+    QString shownText() const override { return Text(); }
     bool accessibleValueIsText() const override { return true; }
 
 protected:

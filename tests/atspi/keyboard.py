@@ -157,9 +157,9 @@ def run(ed, check):
     shown = ed.until(menu)
     check(lambda: shown is not None and "showing" in ed.states(shown), "Shift+F10 opens the context menu, in the tree")
     if shown is not None:
-        entry = ed.find("menu item", "Delete", shown)
+        entry = ed.find("menu item", "Edit Text", shown)
         check(lambda: entry is not None and ("focused" in ed.states(entry) or "selected" in ed.states(entry)),
-              "its Delete entry is ready")
+              "its first entry, Edit Text, is ready")
         mx, my, mw, mh = ed.extents(shown)
         x, y, w, h = ed.extents(button)
         check(lambda: mx <= x + w // 2 <= mx + mw and my <= y + h // 2 <= my + mh, "it opens over the button")
@@ -168,7 +168,7 @@ def run(ed, check):
     check(lambda: "showing" in ed.states(button), "dismissed, it deleted nothing")
     ed.key("Menu")
     check(lambda: menu() is not None, "the Menu key opens it too")
-    ed.key("Return")
+    ed.key("Down", "Return")
     check(lambda: menu() is None and "showing" not in ed.states(button), "Delete from it deletes the button")
 
     # ---- Del acts on the shown selection ----

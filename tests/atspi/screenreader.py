@@ -100,6 +100,36 @@ def edit_and_leaving(ed, check, window, doc):
           "let go, every entry is on again: %s" % released)
 
 
+def text_in_place(ed, check, doc):
+    """F2 on the selected button opens its line editor, heard as an editable
+    text named as the button; the caption typed there and Enter rename the
+    button, which is heard, and its new name is read back."""
+    selected = [c for c in doc if "selected" in ed.states(c)]
+    check(len(selected) == 1 and selected[0].getRoleName() == "push button", "a button is selected")
+    if len(selected) != 1:
+        return
+    name = selected[0].name
+    ed.events.clear()
+    ed.key("F2")
+
+    def editor():
+        for e in ed.events:
+            if e[0].startswith(("focus:", "object:state-changed:focused")) and e[1] == name \
+                    and e[4].getRoleName() == "text":
+                return e[4]
+        return None
+    heard = ed.until(editor)
+    check(heard is not None and {"editable", "focused"} <= ed.states(heard),
+          "the editor is heard taking the focus as an editable text named %s" % name)
+    ed.events.clear()
+    ed.key("shift+o", "shift+k", "Return")
+    ed.settle(0.3)
+    renamed = ed.until(lambda: ed.find("push button", name + ", OK", under=doc))
+    check(renamed is not None, "the button is read back as %s, OK" % name)
+    check(lambda: bool(ed.heard("object:property-change:accessible-name", name + ", OK")), "the new name is heard")
+    check(lambda: name + ", OK" in ed.focused(), "the focus is back on the button")
+
+
 def run(ed, check):
     window = ed.find("frame", "Design document 1")
     doc = window[0]
@@ -124,6 +154,9 @@ def run(ed, check):
 
     # ---- controls that go and come back, and the Edit menu ----
     edit_and_leaving(ed, check, window, doc)
+
+    # ---- a caption typed in place ----
+    text_in_place(ed, check, doc)
 
     # ---- a new document: no event for a control that is not shown ----
     ed.events.clear()

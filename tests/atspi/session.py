@@ -100,7 +100,8 @@ class Editor:
         self.events = []
         pyatspi.Registry.registerEventListener(self._heard, "focus:", "object:state-changed:focused",
                                                "object:state-changed:selected", "object:text-changed",
-                                               "object:children-changed")
+                                               "object:children-changed",
+                                               "object:property-change:accessible-name")
         env = dict(os.environ, **(env or {}), QT_QPA_PLATFORM=platform)
         self.process = subprocess.Popen([program], env=env, stderr=stderr)
         self.app = None

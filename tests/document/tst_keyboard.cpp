@@ -481,7 +481,7 @@ private slots:
             Qt::SingleShotConnection);
         press(editor, key, modifiers);
         QVERIFY(opened.contains(middle));
-        QCOMPARE(active, editor.main()->mnuControlDelete()); // ready for Enter
+        QCOMPARE(active, editor.main()->mnuControlEditText()); // the first entry, ready for Enter
         QVERIFY(!doc->hasMember(QStringLiteral("Button"), 1));
         QCOMPARE(doc->ButtonCount(), 1);
         QCOMPARE(editor.unhandledErrors(), QStringList());

@@ -98,7 +98,8 @@ private slots:
                                              entry("Exit", QAccessible::MenuItem)}
                               << QStringList{"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "", "Alt+C", "", "Alt+x"};
         QTest::newRow("context menu") << "Control RightClick Menu"
-                                      << QStringList{entry("Delete", QAccessible::MenuItem)} << QStringList{"Del"};
+                                      << QStringList{entry("Edit Text", QAccessible::MenuItem), entry("Delete", QAccessible::MenuItem)}
+                                      << QStringList{"F2", "Del"};
     }
 
     void menus()

@@ -197,7 +197,6 @@ std::optional<clipboard::ControlCopy> onClipboard()
 
 using uiform::limits::maxFragmentBytes;
 using uiform::limits::maxPictureSide;
-using uiform::limits::maxTextLength;
 
 // A row's bound of the fragment, by its name.
 QString Fragment::*boundNamed(const char *name)
@@ -570,8 +569,8 @@ private slots:
         }
         QTest::newRow("height of none") << with(button, &Fragment::height, QStringLiteral("0")).bytes() << true;
         QTest::newRow("height below none") << with(button, &Fragment::height, QStringLiteral("-0.5")).bytes() << false;
-        QTest::newRow("text at its longest") << with(button, &Fragment::text, QString(maxTextLength, u'x')).bytes() << true;
-        QTest::newRow("text beyond") << with(button, &Fragment::text, QString(maxTextLength + 1, u'x')).bytes() << false;
+        QTest::newRow("text at its longest") << with(button, &Fragment::text, QString(uiform::limits::maxTextLength, u'x')).bytes() << true;
+        QTest::newRow("text beyond") << with(button, &Fragment::text, QString(uiform::limits::maxTextLength + 1, u'x')).bytes() << false;
         const int side = maxPictureSide;
         const QByteArray noisiest = pngBytes(noise(QSize(side, side)), 100).toBase64();
         QTest::newRow("picture at its largest, of noise") << Fragment::picturebox(noisiest).bytes() << true;

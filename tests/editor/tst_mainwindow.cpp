@@ -291,7 +291,9 @@ private slots:
         QMenu *menu = main->mnuControl();
         QCOMPARE(menu->title(), QStringLiteral("Control RightClick Menu"));
         QVERIFY(!main->menuBar()->actions().contains(menu->menuAction()));
-        QCOMPARE(menu->actions(), (QList<QAction *>{main->mnuControlDelete()}));
+        QCOMPARE(menu->actions(), (QList<QAction *>{main->mnuControlEditText(), main->mnuControlDelete()}));
+        QCOMPARE(main->mnuControlEditText()->text(), QStringLiteral("Edit &Text"));
+        QCOMPARE(main->mnuControlEditText()->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(main->mnuControlDelete()->text(), QStringLiteral("&Delete"));
         QCOMPARE(main->mnuControlDelete()->shortcut(), QKeySequence(Qt::Key_Delete));
     }

@@ -41,6 +41,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -273,18 +274,27 @@ private:
                     return;
                 }
             }
+            // The controls' menu answers Delete, or now and then Edit Text
+            // where the selection has a text.
+            QString wanted = chance(25) ? QStringLiteral("Edit &Text") : QStringLiteral("&Delete");
             QAction *entry = nullptr;
             for (QAction *a : menu->actions()) {
-                if (a->text() == QLatin1String("&Delete"))
+                if (a->text() == wanted)
                     entry = a;
             }
+            if (entry && !entry->isEnabled()) {
+                wanted = QStringLiteral("&Delete");
+                entry = m_editor.main()->mnuControlDelete();
+            }
             const bool deleting = choose && entry && menu == m_editor.main()->mnuControl();
-            note(QStringLiteral("menu \"%1\" answered with %2").arg(menu->title(), deleting ? "Delete" : "Escape"));
+            note(QStringLiteral("menu \"%1\" answered with %2").arg(menu->title(), deleting ? wanted : QStringLiteral("Escape")));
+            // A line editor's own menu goes as it closes.
+            const QPointer<QMenu> answered = menu;
             if (deleting)
                 QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(entry).center());
             else
                 QTest::keyClick(menu->windowHandle(), Qt::Key_Escape);
-            if (menu->isVisible()) {
+            if (answered && menu->isVisible()) {
                 m_stuckMenu = true;
                 menu->close();
             }
@@ -461,6 +471,10 @@ private:
     void actIdle()
     {
         frmDesign *doc = activeDocument();
+        // An open line editor with the focus takes most of what the user
+        // types next.
+        if (doc && doc->textEditor() && QApplication::focusWidget() == doc->textEditor() && chance(60))
+            return typeIntoEditor(doc);
         const int documents = int(openDocuments(m_editor.main()).size());
         const int roll = below(100);
         if (roll < 14) {
@@ -501,9 +515,12 @@ private:
         } else if (roll < 71) {
             note(QStringLiteral("Del"));
             typeKey(Qt::Key_Delete);
-        } else if (roll < 75) {
+        } else if (roll < 73) {
             note(QStringLiteral("full stop"));
             typeKey(Qt::Key_Period, {}, QStringLiteral("."));
+        } else if (roll < 75) {
+            note(QStringLiteral("F2"));
+            typeKey(Qt::Key_F2);
         } else if (roll < 78) {
             if (documents >= manyDocuments)
                 return closeDocument();
@@ -551,6 +568,51 @@ private:
         // Any of them may open a menu: Down opens File while the menu bar
         // holds the keyboard.
         typeMenuKey(key, modifiers);
+    }
+
+    // A key of the key table typed into the open line editor: the document
+    // stays as it was while the editor is open; once a key closed it, at most
+    // one step was added, the text's, which Undo takes back whole.
+    void typeIntoEditor(frmDesign *doc)
+    {
+        const keytable::Key &k = anyTableKey();
+        const QPointer<frmDesign> typedIn = doc;
+        const QPointer<QLineEdit> editor = doc->textEditor();
+        const DocumentState before = stateOf(doc);
+        const int index = doc->history()->index();
+        note(QStringLiteral("key %1 into the text editor").arg(QLatin1String(k.name)));
+        typeMenuKey(k.key, k.modifiers, QLatin1String(k.text));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!typedIn || !m_historyFault.isEmpty())
+            return;
+        QUndoStack *history = doc->history();
+        if (editor && doc->textEditor() == editor) {
+            if (history->index() != index || !(stateOf(doc) == before))
+                m_historyFault = QStringLiteral("%1 typed into the text editor changed the document: %2")
+                                     .arg(QLatin1String(k.name), stateOf(doc).differenceFrom(before));
+            return;
+        }
+        if (history->index() == index) {
+            if (!stateOf(doc).sameContent(before))
+                m_historyFault = QStringLiteral("%1 closed the text editor and changed the document with no step: %2")
+                                     .arg(QLatin1String(k.name), stateOf(doc).differenceFrom(before));
+            return;
+        }
+        if (history->index() != index + 1 || !history->undoText().startsWith(QLatin1String("Change "))) {
+            m_historyFault = QStringLiteral("%1 closed the text editor with the history at %2 (from %3), named \"%4\"")
+                                 .arg(QLatin1String(k.name))
+                                 .arg(history->index())
+                                 .arg(index)
+                                 .arg(history->undoText());
+            return;
+        }
+        const DocumentState after = stateOf(doc);
+        history->undo();
+        if (!stateOf(doc).sameContent(before))
+            m_historyFault = QStringLiteral("undoing a text typed in place: ") + stateOf(doc).differenceFrom(before);
+        history->redo();
+        if (m_historyFault.isEmpty() && !stateOf(doc).sameContent(after))
+            m_historyFault = QStringLiteral("redoing a text typed in place: ") + stateOf(doc).differenceFrom(after);
     }
 
     // Undo or Redo by a key or from the Edit menu; an undo is now and then
@@ -672,6 +734,10 @@ private:
         const Baseline baseline = m_baselines.value(doc);
         if (!baseline.document)
             return QStringLiteral("an open document was never seen opening");
+        // What is typed in an open line editor is the document's first, as
+        // closing the document makes it.
+        doc->commitText();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const DocumentState ended = stateOf(doc);
         QUndoStack *history = doc->history();
         const int steps = history->index();
@@ -937,6 +1003,9 @@ private:
     QString pixelFault()
     {
         for (frmDesign *doc : openDocuments(m_editor.main())) {
+            // The line editor's cursor blinks on a timer of its own.
+            if (doc->textEditor())
+                continue;
             const QRegion part = shownPart(doc);
             if (part.isEmpty())
                 continue;
@@ -962,8 +1031,12 @@ private:
         if (!doc)
             return {};
         const QUndoStack *history = doc->history();
-        auto expected = [](const char *verb, const QString &step) {
-            return step.isEmpty() ? QLatin1String(verb) : QLatin1String(verb) + QLatin1Char(' ') + step;
+        // With the line editor open they act on its text and name no step.
+        const bool editing = doc->textEditor() != nullptr;
+        auto expected = [editing](const char *verb, const QString &step) {
+            if (editing || step.isEmpty())
+                return QString::fromLatin1(verb);
+            return QLatin1String(verb) + QLatin1Char(' ') + step;
         };
         if (main->mnuEditUndo()->text() != expected("&Undo", history->undoText())
             || main->mnuEditRedo()->text() != expected("&Redo", history->redoText()))

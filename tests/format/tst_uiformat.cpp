@@ -220,6 +220,13 @@ private slots:
             << forms::form({forms::member("Button", 0, -1207.5, -7.25, 1, 0.5),
                             forms::member("Text", 0, 2147483520.0f, -2147483520.0f, 0, 2147483520.0f),
                             forms::member("Text", 1, -2147483648.0f, 0, 2147483520.0f, 15)});
+        // Texts that XML cannot hold whole: a NUL, a lone surrogate, a
+        // control character; the exact text goes beside the one Qt reads.
+        uiform::Widget nul = forms::member("Button", 0, 150, 150);
+        nul.text = QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b");
+        uiform::Widget lone = forms::member("TextBox", 0, 150, 750);
+        lone.text = QStringLiteral("x") + QChar(char16_t(0xD800)) + QChar(u'\x01');
+        QTest::newRow("texts-xml-cannot-hold") << forms::form({nul, lone});
         Form titled = forms::newDocument();
         titled.title = QStringLiteral("Content 1");
         titled.uiClass = QStringLiteral("ContentForm");

@@ -54,6 +54,7 @@ inline constexpr Key keys[] = {
     {"Ctrl+C", Qt::Key_C, ctrl, "c", "", Focus::Control},
     {"Ctrl+V", Qt::Key_V, ctrl, "v", "", Focus::Control},
     {"Ctrl+D", Qt::Key_D, ctrl, "d", "", Focus::Toolbox},
+    {"F2", Qt::Key_F2, none, "F2", "", Focus::Both},
 };
 
 // The places a row is checked in: false on the control, true in the toolbox.

@@ -471,6 +471,26 @@ def run(ed, seat, check):
     gone = until(lambda: "showing" not in ed.states(button) and "showing" not in ed.states(br))
     check(gone, "Ctrl+Shift+Z deletes it again")
 
+    # ---- a caption typed in place after a double-click ----
+    label = ed.find(name="Label 0", under=doc)
+    click(centre(ed.find("push button", "Label", toolbox)))
+    lx, ly, lw, lh = place(label)
+    seat.glide(lx - 60, ly + 6)
+    time.sleep(0.5)  # no double-click with the click before
+    ed.events.clear()
+    seat.glide(lx + 6, ly + 6)
+    for _ in range(2):
+        seat.press()
+        seat.release()
+    editing = ed.until(lambda: any(e[0].startswith(("focus:", "object:state-changed:focused")) and e[1] == "Label 0"
+                                   and e[4].getRoleName() == "text" for e in ed.events))
+    check(editing, "a double-click on Label 0 opens its line editor, heard by the label's name")
+    for chord in ("shift+o", "shift+k", "Return"):
+        seat.key(chord)
+    ed.settle(0.3)
+    renamed = until(lambda: ed.find("label", "Label 0, OK", under=doc))
+    check(renamed is not None and "showing" in ed.states(renamed), "Enter gives it the caption: read back as Label 0, OK")
+
     # ---- Ctrl+N's cascade ----
     fx, fy, fw, fh = place(window)
     step = place(doc)[1] - fy  # the title bar's height

@@ -23,6 +23,7 @@
 #include "platform/controls/picturebox.h"
 #include "platform/controls/textbox.h"
 #include "platform/core/errors.h"
+#include "platform/core/members.h"
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
 #include "platform/input/pointers.h"
@@ -35,6 +36,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QMenuBar>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1831,6 +1833,135 @@ private slots:
         QCOMPARE(button->Height(), 495.0f);
         QVERIFY(!doc->Sizer()->Dragging());
         QVERIFY(doc->Sizer()->handlesShown());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // A double-click on a button through the server opens its line editor,
+    // keys typed there and Enter give it its caption in one step, and the
+    // screen shows the document drawn anew with the caption on the button.
+    void doubleClickTypeEnter()
+    {
+        Desktop desktop;
+        frmDesign *doc = desktop.clickedDocument();
+        QVERIFY(doc);
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QImage blank = xserver::image(area);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        xserver::moveTo(button->mapToGlobal(onBody));
+        xserver::press();
+        xserver::release();
+        xserver::press();
+        releaseSeen();
+        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        xserver::key("o", {"Shift_L"});
+        xserver::key("k", {"Shift_L"});
+        QTRY_COMPARE_WITH_TIMEOUT(doc->textEditor()->text(), QStringLiteral("OK"), busyMachineWaitMs);
+        xserver::key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->textEditor(), busyMachineWaitMs);
+        QCOMPARE(getMember(button, "Caption").toString(), QStringLiteral("OK"));
+        QCOMPARE(doc->history()->undoText(), QStringLiteral("Change Button Text"));
+        auto drawnAnew = [&] {
+            return doc->grab(QRect(button->pos(), button->size())).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == drawnAnew(), busyMachineWaitMs);
+        QVERIFY(xserver::image(area) != blank);
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // F2 on the selected control opens its editor; Escape gives up what was
+    // typed: no step, and the screen as it was before F2.
+    void f2AndEscape()
+    {
+        Desktop desktop;
+        frmDesign *doc = desktop.clickedDocument();
+        QVERIFY(doc);
+        Control *label = placedFromTheToolbox(desktop, QStringLiteral("Label"));
+        QVERIFY(label);
+        clickSeen(label->mapToGlobal(onBody));
+        const QRect area(doc->mapToGlobal(QPoint(0, 0)), doc->size());
+        const DocumentState before = stateOf(doc);
+        QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == doc->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                 busyMachineWaitMs);
+        const QImage shownBefore = xserver::image(area);
+        xserver::key("F2");
+        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        xserver::key("x");
+        xserver::key("period");
+        QTRY_COMPARE_WITH_TIMEOUT(doc->textEditor()->text(), QStringLiteral("x."), busyMachineWaitMs);
+        xserver::key("Escape");
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->textEditor(), busyMachineWaitMs);
+        QCOMPARE(stateOf(doc), before);
+        QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == shownBefore, busyMachineWaitMs);
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // A press on a handle while the editor is open keeps the text first, as
+    // its own step, and then drags the handle.
+    void pressOnAHandleWhileEditing()
+    {
+        Desktop desktop;
+        frmDesign *doc = desktop.clickedDocument();
+        QVERIFY(doc);
+        Control *box = placedFromTheToolbox(desktop, QStringLiteral("TextBox"));
+        QVERIFY(box);
+        clickSeen(box->mapToGlobal(onBody));
+        xserver::key("F2");
+        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        xserver::key("n");
+        xserver::key("o");
+        QTRY_COMPARE_WITH_TIMEOUT(doc->textEditor()->text(), QStringLiteral("no"), busyMachineWaitMs);
+        const float width = box->Width();
+        const Gesture g = gestureThroughServer(desktop, centreOf(doc->Sizer()->handle(handles::pBR)),
+                                               {QPoint(12, 8), QPoint(24, 16)});
+        QCOMPARE(g.faults, QStringList());
+        QVERIFY(g.dragged);
+        QVERIFY(!doc->textEditor());
+        QCOMPARE(getMember(box, "Text").toString(), QStringLiteral("no"));
+        QVERIFY(box->Width() > width);
+        const QUndoStack *history = doc->history();
+        QCOMPARE(history->count(), 3);
+        QCOMPARE(history->text(1), QStringLiteral("Change Text Box Text"));
+        QCOMPARE(history->text(2), QStringLiteral("Resize"));
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // A label's caption with an access key, typed in place, on the screen
+    // exactly as Qt's own label draws it where the key has a buddy.
+    void captionPixels()
+    {
+        Desktop desktop;
+        frmDesign *doc = desktop.clickedDocument();
+        QVERIFY(doc);
+        Control *label = placedFromTheToolbox(desktop, QStringLiteral("Label"));
+        QVERIFY(label);
+        clickSeen(label->mapToGlobal(onBody));
+        xserver::key("F2");
+        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        xserver::key("ampersand", {"Shift_L"});
+        xserver::key("n", {"Shift_L"});
+        xserver::key("a");
+        xserver::key("m");
+        xserver::key("e");
+        QTRY_COMPARE_WITH_TIMEOUT(doc->textEditor()->text(), QStringLiteral("&Name"), busyMachineWaitMs);
+        xserver::key("Return");
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->textEditor(), busyMachineWaitMs);
+        // The handles go, so that the label shows whole.
+        xserver::key("Escape");
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->Sizer()->handlesShown(), busyMachineWaitMs);
+        QWidget host;
+        auto *reference = new QLabel(QStringLiteral("&Name"), &host);
+        reference->setBuddy(&host);
+        reference->setFont(label->font());
+        reference->setPalette(label->palette());
+        reference->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        reference->setAutoFillBackground(true);
+        reference->setBackgroundRole(QPalette::Button);
+        reference->resize(label->size());
+        const QImage expected = reference->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect area(label->mapToGlobal(QPoint(0, 0)), label->size());
+        QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == expected, busyMachineWaitMs);
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 };
