@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-// Every limit the reader holds a file to, each once, with its reason. A
-// file beyond one is refused with a message that names the limit; nothing
-// of it is read further.
+// Every limit the reader holds a file or the clipboard's fragment to, each
+// once, with its reason. Bytes beyond one are refused with a message that
+// names the limit; nothing of them is read further.
 namespace uiform::limits {
 
 // The clipboard's fragment of one control: the largest picture as a copy
