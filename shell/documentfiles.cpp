@@ -288,7 +288,7 @@ bool DocumentFiles::mayClose(frmDesign *doc)
     box.setInformativeText(QStringLiteral("Without saving, the changes are lost."));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    switch (m_closeAnswer ? *m_closeAnswer : box.exec()) {
     case QMessageBox::Save:
         return save(doc);
     case QMessageBox::Discard:

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "document/frmDesign.h"
 
@@ -29,6 +31,10 @@ public:
     explicit DocumentFiles(mfrmMain *main);
 
     void setChooser(Chooser chooser) { m_chooser = std::move(chooser); }
+    // A standing answer to the question before a modified document closes,
+    // for a program that drives the editor with no one there to answer
+    // (the tests); with none, the question is asked.
+    void setCloseAnswer(std::optional<QMessageBox::StandardButton> answer) { m_closeAnswer = answer; }
 
     // Gives a document just shown its title, icon and mark, and asks before
     // its own window closes it with changes unsaved. `path` is its file, or
@@ -96,6 +102,7 @@ private:
 
     mfrmMain *m_main;
     Chooser m_chooser;
+    std::optional<QMessageBox::StandardButton> m_closeAnswer;
     QHash<const frmDesign *, File> m_files;
     QPointer<frmDesign> m_first;
     bool m_iconsReady = false;

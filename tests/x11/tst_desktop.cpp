@@ -22,6 +22,7 @@
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
 #include "platform/input/pointers.h"
+#include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/handles.h"
@@ -63,6 +64,8 @@ struct Desktop {
     Desktop()
     {
         main = std::make_unique<mfrmMain>();
+        // Documents close without the question but where a check asks it.
+        main->files()->setCloseAnswer(QMessageBox::Discard);
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get(), busyMachineWaitMs))
             qWarning("the main window was never exposed");
