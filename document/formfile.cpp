@@ -211,6 +211,8 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
 
     QSet<quint32> seen;
     QSet<QString> objectNames;
+    QList<Control *> stack;
+    stack.reserve(form.widgets.size());
     for (qsizetype i = 0; i < form.widgets.size(); ++i) {
         const uiform::Widget &w = form.widgets.at(i);
         const ControlKey key = keys.at(i);
@@ -240,10 +242,15 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
         else
             members::Members::setContent(member, w.text);
         member->setVisible(w.visible);
-        // In the file's order, bottom to top: each in front of those before.
-        member->raise();
+        stack.append(member);
         record.members.insert(Record::keyOf(key), {w.objectName, w.kept, w.own});
     }
+
+    // The file's order, bottom to top, at the bottom of the document: below
+    // its inverting layer, which a control polished as the document shows
+    // goes under as well, and below the handles that come with its load.
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+        (*it)->lower();
 
     // The members 0 that the file does not hold stand hidden, where a new
     // document has them.
