@@ -321,7 +321,7 @@ private slots:
         QFETCH(int, documentsAfter);
         QFETCH(bool, mainShown);
         Editor editor;
-        const auto dialog = dialogs::answerFileDialog(QString());
+        const auto dialog = dialogs::leaveFileDialog();
         chooseFromFileMenu(editor.main(), Qt::Key(key));
         if (asksForAFile)
             QTRY_VERIFY_WITH_TIMEOUT(dialog->answered, busyMachineWaitMs);
@@ -347,7 +347,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(int, key);
         Editor editor;
-        const auto dialog = dialogs::answerFileDialog(QString());
+        const auto dialog = dialogs::leaveFileDialog();
         mfrmMain *main = editor.main();
         editor.clickToolboxItem(QStringLiteral("Button"));
         const Snapshot before = snapshot(editor);

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,7 +35,7 @@ struct Seen {
 
 namespace detail {
 template <typename Dialog>
-std::shared_ptr<Seen> answer(std::function<void(Dialog *, Seen &)> act)
+std::shared_ptr<Seen> answer(const QString &name, std::function<void(Dialog *, Seen &)> act)
 {
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     auto seen = std::make_shared<Seen>();
@@ -46,8 +45,10 @@ std::shared_ptr<Seen> answer(std::function<void(Dialog *, Seen &)> act)
     clock->start();
     timer->setInterval(10);
     std::weak_ptr<Seen> told = seen;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, told, act] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, told, name, act] {
         auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (dialog && !name.isEmpty() && dialog->objectName() != name)
+            dialog = nullptr;
         const std::shared_ptr<Seen> into = told.lock();
         if (into && dialog && dialog->isVisible()) {
             timer->stop();
@@ -66,10 +67,12 @@ std::shared_ptr<Seen> answer(std::function<void(Dialog *, Seen &)> act)
 } // namespace detail
 
 // A message box, answered with one of its buttons: Escape for Cancel, as a
-// user leaves it, a click on the button otherwise.
-inline std::shared_ptr<Seen> answerMessage(QMessageBox::StandardButton button)
+// user leaves it, a click on the button otherwise. With a name, only the
+// box of that object name: the editor names its question before a close
+// "closeQuestion" and its other messages "fileMessage".
+inline std::shared_ptr<Seen> answerMessage(QMessageBox::StandardButton button, const QString &name = {})
 {
-    return detail::answer<QMessageBox>([button](QMessageBox *box, Seen &seen) {
+    return detail::answer<QMessageBox>(name, [button](QMessageBox *box, Seen &seen) {
         seen.text = box->text();
         for (QAbstractButton *b : box->buttons())
             seen.buttons.append(b->text());
@@ -82,20 +85,15 @@ inline std::shared_ptr<Seen> answerMessage(QMessageBox::StandardButton button)
     });
 }
 
-// The file dialog: the name typed into its file name field and Return, or
-// with no name Escape.
-inline std::shared_ptr<Seen> answerFileDialog(const QString &fileName)
+// The file dialog, left with Escape; what it showed is kept: its title and
+// as the text the folder it started in. (Offscreen, a dialog is never the
+// window system's active window, and its Save button takes no typed name:
+// the tests that save give the editor a chooser of their own instead.)
+inline std::shared_ptr<Seen> leaveFileDialog()
 {
-    return detail::answer<QFileDialog>([fileName](QFileDialog *dialog, Seen &seen) {
+    return detail::answer<QFileDialog>({}, [](QFileDialog *dialog, Seen &seen) {
         seen.text = dialog->directory().absolutePath();
-        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (fileName.isEmpty() || !field) {
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            return;
-        }
-        field->setFocus();
-        QTest::keyClicks(field, fileName);
-        QTest::keyClick(field, Qt::Key_Return);
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
 }
 

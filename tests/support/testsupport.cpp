@@ -46,6 +46,7 @@ Editor::Editor()
 Editor::~Editor()
 {
     m_errors.stop();
+    m_main->files()->setCloseAnswer(QMessageBox::Discard);
     m_main->close();
     m_main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

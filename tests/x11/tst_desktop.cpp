@@ -85,6 +85,7 @@ struct Desktop {
     ~Desktop()
     {
         errors.stop();
+        main->files()->setCloseAnswer(QMessageBox::Discard);
         main->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
