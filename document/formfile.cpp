@@ -22,11 +22,6 @@ namespace formfile {
 
 namespace {
 
-// The Qt class a Qt user expects for each pool, in the pool table's order:
-// a text box edits a line, a label shows a caption, and a picture box shows
-// its picture in a frame.
-constexpr std::array<const char *, 4> classes = {"QLineEdit", "QPushButton", "QLabel", "QLabel"};
-
 using uiform::limits::maxPictureSide;
 
 // A bound as a control holds it: finite, within what a 32-bit edge holds,
@@ -94,11 +89,6 @@ uiform::Error errorAt(const uiform::Widget &widget, const QString &message)
 
 } // namespace
 
-QString classOf(int pool)
-{
-    return QLatin1String(classes[size_t(pool)]);
-}
-
 uiform::Form formOf(const frmDesign &doc)
 {
     auto &form = const_cast<frmDesign &>(doc);
@@ -142,7 +132,7 @@ uiform::Form formOf(const frmDesign &doc)
                 continue;
         }
         uiform::Widget w;
-        w.className = classOf(key.pool);
+        w.className = uiform::classOfPool(QLatin1String(pools::table[size_t(key.pool)].name));
         w.objectName = nameOf(c, key);
         w.pool = QLatin1String(pools::table[size_t(key.pool)].name);
         w.index = key.index;

@@ -41,9 +41,6 @@ struct Record {
     static quint32 keyOf(members::ControlKey key) { return quint32(quint8(key.pool)) << 16 | quint16(key.index); }
 };
 
-// The class a member of each pool is written as.
-QString classOf(int pool);
-
 // The document as its file holds it.
 uiform::Form formOf(const frmDesign &doc);
 
