@@ -87,6 +87,46 @@ uiform::Error errorAt(const uiform::Widget &widget, const QString &message)
     return {message, widget.line};
 }
 
+// A widget of another tool's file is written back as it was, without the
+// editor's pool and index, which the next open takes from the file's order
+// again: each pool's widgets of the editor's own first, then the others
+// numbered on. Where that would number them otherwise (one deleted, say),
+// the pool's widgets are written with their indices; and the counters only
+// where the next open would not give them so.
+void keepForeignNumbering(uiform::Form &form)
+{
+    std::array<int, 4> next{};
+    std::array<bool, 4> renumbered{};
+    for (const uiform::Widget &w : std::as_const(form.widgets)) {
+        if (w.own)
+            next[size_t(pools::positionOf(w.pool.toLower()))] = std::max(next[size_t(pools::positionOf(w.pool.toLower()))], w.index + 1);
+    }
+    std::array<int, 4> counted = next;
+    bool foreign = false;
+    for (const uiform::Widget &w : std::as_const(form.widgets)) {
+        const size_t pool = size_t(pools::positionOf(w.pool.toLower()));
+        if (!w.own) {
+            foreign = true;
+            if (w.index != counted[pool]++)
+                renumbered[pool] = true;
+        }
+    }
+    if (!foreign)
+        return;
+    bool countersAsRead = true;
+    for (uiform::Widget &w : form.widgets) {
+        const size_t pool = size_t(pools::positionOf(w.pool.toLower()));
+        if (renumbered[pool])
+            w.own = true;
+    }
+    for (size_t pool = 0; pool < pools::table.size(); ++pool) {
+        if (renumbered[pool] || form.counters.at(qsizetype(pool)).second != counted[pool])
+            countersAsRead = false;
+    }
+    if (countersAsRead)
+        form.counters.clear();
+}
+
 } // namespace
 
 uiform::Form formOf(const frmDesign &doc)
@@ -151,10 +191,13 @@ uiform::Form formOf(const frmDesign &doc)
         }
         out.widgets.append(w);
     }
+    keepForeignNumbering(out);
     for (int i = 0; i < form.Controls().Count(); ++i) {
         if (const auto it = names.constFind(form.Controls().Item(i)); it != names.cend())
             out.tabstops.append(*it);
     }
+    if (!record.openedTabOrder.isEmpty() && out.tabstops == record.openedTabOrder)
+        out.tabstops = record.tabstops;
     return out;
 }
 
@@ -265,6 +308,13 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
             return uiform::Error{QStringLiteral("the tab order names \"%1\", which is no control of the form").arg(name), 0};
         if (Control *member = doc.members().controlAt(*it); member && doc.Controls().Position(member) >= position)
             doc.Controls().MoveTo(member, position++);
+    }
+
+    record.tabstops = form.tabstops;
+    for (int i = 0; i < doc.Controls().Count(); ++i) {
+        const ControlKey key = doc.members().keyOf(doc.Controls().Item(i));
+        if (const auto it = record.members.constFind(Record::keyOf(key)); key.namesMember() && it != record.members.cend())
+            record.openedTabOrder.append(it->objectName);
     }
 
     // The counters as the file gives them; for a file of another tool, each

@@ -31,6 +31,11 @@ struct Record {
     QString title;
     QList<uiform::KeptProperty> kept;
     QList<uiform::KeptElement> elements;
+    // The file's tab order, which may name only some of its widgets, and
+    // the whole order the document took from it: while the document's
+    // order is still that one, the file's is written back as it was.
+    QStringList tabstops;
+    QStringList openedTabOrder;
     // By member: a deleted member keeps its entry, so that its undo brings
     // the member back with it.
     QHash<quint32, Member> members;

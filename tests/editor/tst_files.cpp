@@ -82,6 +82,76 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+const QByteArray designerForm = R"(<?xml version="1.0" encoding="UTF-8"?>
+<ui version="4.0">
+ <class>Dialog</class>
+ <widget class="QDialog" name="Dialog">
+  <property name="geometry">
+   <rect>
+    <x>0</x>
+    <y>0</y>
+    <width>400</width>
+    <height>300</height>
+   </rect>
+  </property>
+  <property name="windowTitle">
+   <string>Settings</string>
+  </property>
+  <widget class="QPushButton" name="okButton">
+   <property name="geometry">
+    <rect>
+     <x>290</x>
+     <y>250</y>
+     <width>91</width>
+     <height>31</height>
+    </rect>
+   </property>
+   <property name="toolTip">
+    <string>Keep the settings</string>
+   </property>
+   <property name="text">
+    <string>&amp;OK</string>
+   </property>
+  </widget>
+  <widget class="QLabel" name="label">
+   <property name="geometry">
+    <rect>
+     <x>20</x>
+     <y>20</y>
+     <width>181</width>
+     <height>21</height>
+    </rect>
+   </property>
+   <property name="font">
+    <font>
+     <pointsize>11</pointsize>
+     <bold>true</bold>
+    </font>
+   </property>
+   <property name="text">
+    <string>Name:</string>
+   </property>
+  </widget>
+  <widget class="QLineEdit" name="nameEdit">
+   <property name="geometry">
+    <rect>
+     <x>20</x>
+     <y>50</y>
+     <width>361</width>
+     <height>25</height>
+    </rect>
+   </property>
+  </widget>
+ </widget>
+ <tabstops>
+  <tabstop>nameEdit</tabstop>
+  <tabstop>okButton</tabstop>
+ </tabstops>
+ <resources/>
+ <connections/>
+</ui>
+)";
+
 } // namespace
 
 class FilesTest : public QObject {
@@ -322,6 +392,36 @@ private slots:
         QVERIFY2(message->text.contains(QDir::toNativeSeparators(bad)), qPrintable(message->text));
         QCOMPARE(openDocuments(editor.main()).size(), 2);
         QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A form as Qt Designer writes it, absolutely placed: it opens, and
+    // saved with no change it is the same file; one change changes only
+    // that widget's lines.
+    void aDesignerFileSavesBackAsItWas()
+    {
+        Editor editor;
+        const QString file = path(QStringLiteral("designer.ui"));
+        QVERIFY(writeFile(file, designerForm));
+        frmDesign *doc = editor.main()->files()->openFile(file);
+        QVERIFY(doc);
+        QCOMPARE(doc->Member(QStringLiteral("Button"), 0)->property("Caption").toString(), QStringLiteral("&OK"));
+        QCOMPARE(doc->Member(QStringLiteral("Text"), 0)->property("Caption").toString(), QStringLiteral("Name:"));
+        QVERIFY(doc->Member(QStringLiteral("TextBox"), 0)->Visible());
+        QVERIFY(!doc->Member(QStringLiteral("Pict"), 0)->Visible());
+        QCOMPARE(DocumentFiles::bytesOf(doc), designerForm);
+
+        doc->Sizer()->AttachControl(doc->Member(QStringLiteral("Button"), 0));
+        input::key(editor.main(), Qt::Key_Right);
+        QVERIFY(DocumentFiles::isModified(doc));
+        const QList<QByteArray> before = designerForm.split('\n');
+        const QList<QByteArray> after = DocumentFiles::bytesOf(doc).split('\n');
+        QCOMPARE(after.size(), before.size());
+        QList<int> changed;
+        for (int i = 0; i < before.size(); ++i) {
+            if (before.at(i) != after.at(i))
+                changed.append(i + 1);
+        }
+        QCOMPARE(changed, QList<int>{19}); // the button's x
     }
 
     // The last ten files, the newest first; a file gone leaves the list
