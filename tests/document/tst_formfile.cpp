@@ -195,7 +195,10 @@ private slots:
         QCOMPARE(back.objectName, form.objectName);
         QCOMPARE(back.title, form.title);
         QCOMPARE(back.kept, form.kept);
-        QCOMPARE(back.tabstops, (QStringList{"cancelButton", "okButton", "caption"}));
+        // The tab order and the counters as the file had them: the next open
+        // gives the same.
+        QCOMPARE(back.tabstops, form.tabstops);
+        QVERIFY(back.counters.isEmpty());
         QCOMPARE(back.widgets.size(), form.widgets.size());
         for (qsizetype i = 0; i < form.widgets.size(); ++i) {
             uiform::Widget expected = form.widgets.at(i);
@@ -203,6 +206,15 @@ private slots:
             QCOMPARE(back.widgets.at(i), expected);
         }
         QCOMPARE(back.widgets.at(2).index, 1);
+
+        // A button placed takes index 2, written as the editor's own: the
+        // file's order would number the others after it, so the buttons are
+        // written with their indices, and the counters with them.
+        doc->addControl(QStringLiteral("button"));
+        const uiform::Form placed = formfile::formOf(*doc);
+        for (const uiform::Widget &w : placed.widgets)
+            QCOMPARE(w.own, w.pool == QLatin1String("Button"));
+        QCOMPARE(placed.counters.size(), 4);
     }
 
     // Forms the pools cannot hold open nothing, with the widget's line.
