@@ -158,9 +158,16 @@ uiform::Form formOf(const frmDesign &doc)
         return name;
     };
 
+    // The document's controls, once: a member taken out stays a child until
+    // its widget goes, and asking the collection for each child's place
+    // would cost the whole collection each time.
+    QSet<const Control *> present;
+    present.reserve(form.Controls().Count());
+    for (int i = 0; i < form.Controls().Count(); ++i)
+        present.insert(form.Controls().Item(i));
     for (const QObject *child : doc.children()) {
         const auto *c = qobject_cast<const Control *>(child);
-        if (!c || !c->isArrayMember() || form.Controls().Position(c) < 0)
+        if (!c || !c->isArrayMember() || !present.contains(c))
             continue;
         const ControlKey key = doc.members().keyOf(c);
         if (!key.namesMember())

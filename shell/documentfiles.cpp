@@ -358,6 +358,9 @@ void DocumentFiles::remember(const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
     QStringList files = recentFiles();
+    // A file saved again is on top already: the store is not written.
+    if (!files.isEmpty() && files.first() == file)
+        return;
     files.removeAll(file);
     files.prepend(file);
     storeRecent(files.mid(0, recentCount));
