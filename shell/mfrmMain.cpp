@@ -1,6 +1,7 @@
 #include "mfrmMain.h"
 
 #include "appicon.h"
+#include "documentfiles.h"
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "platform/controls/label.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -41,6 +44,7 @@ mfrmMain::mfrmMain()
     , m_lblLocation(new Label(m_picture1))
     , m_lstToolbox(new Toolbox)
     , m_histories(new QUndoGroup(this))
+    , m_files(new DocumentFiles(this))
 {
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
@@ -87,6 +91,16 @@ mfrmMain::mfrmMain()
     connect(mdiArea(), &QMdiArea::subWindowActivated, this,
             guarded(handlerName("SubWindowActivated"),
                     [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
+    // The session's end asks as the window's close does; cancelled, the
+    // session goes on.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, guarded(QStringLiteral("Session_CommitData"), [this](QSessionManager &manager) {
+                if (manager.allowsInteraction()) {
+                    const bool mayEnd = m_files->mayCloseAll();
+                    manager.release();
+                    if (!mayEnd)
+                        manager.cancel();
+                }
+            }));
 }
 
 // The workspace and its documents outlive this part of the window while it
@@ -98,9 +112,10 @@ mfrmMain::~mfrmMain()
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
 }
 
-frmDesign *mfrmMain::openDocument()
+frmDesign *mfrmMain::openDocument(frmDesign *doc, const QString &path)
 {
-    auto *doc = new frmDesign;
+    if (!doc)
+        doc = new frmDesign;
     auto showTools = [this](bool visible) {
         m_picture1->setVisible(visible);
         m_lstToolbox->setVisible(visible);
@@ -132,6 +147,7 @@ frmDesign *mfrmMain::openDocument()
                 window->setProperty(maximisedBeforeMinimised, bool(before & Qt::WindowMaximized));
         });
     }
+    m_files->adopt(doc, path);
     return doc;
 }
 
@@ -152,12 +168,19 @@ void mfrmMain::buildMenus()
     m_mnuFileNew = command(m_mnuFile, QStringLiteral("&New Content"), QKeySequence(Qt::CTRL | Qt::Key_N),
                            &mfrmMain::mnuFileNew_Click, "mnuFileNew_Click");
     m_mnuFile->addSeparator();
-    m_mnuFileOpen = command(m_mnuFile, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr, "");
-    m_mnuFileSave = command(m_mnuFile, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, "");
+    m_mnuFileOpen = command(m_mnuFile, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                            &mfrmMain::mnuFileOpen_Click, "mnuFileOpen_Click");
+    m_mnuFileSave = command(m_mnuFile, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                            &mfrmMain::mnuFileSave_Click, "mnuFileSave_Click");
+    m_mnuFileSaveAs = command(m_mnuFile, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                              &mfrmMain::mnuFileSaveAs_Click, "mnuFileSaveAs_Click");
+    m_mnuFileRecent = m_mnuFile->addMenu(QStringLiteral("Open &Recent"));
+    connect(m_mnuFileRecent, &QMenu::aboutToShow, this,
+            guarded(QStringLiteral("mnuFileRecent_Show"), [this] { m_files->fillRecentMenu(m_mnuFileRecent); }));
     m_mnuFile->addSeparator();
     m_mnuFileClose = command(m_mnuFile, QStringLiteral("&Close"), {}, &mfrmMain::mnuFileClose_Click, "mnuFileClose_Click");
     m_mnuFile->addSeparator();
-    m_mnuFileExit = command(m_mnuFile, QStringLiteral("E&xit"), {}, nullptr, "");
+    m_mnuFileExit = command(m_mnuFile, QStringLiteral("E&xit"), {}, &mfrmMain::mnuFileExit_Click, "mnuFileExit_Click");
 
     buildEditMenu();
 
@@ -364,7 +387,9 @@ void mfrmMain::Frame_Load()
 {
     BuildToolbox();
     // The first document is painted in the frame that start-up shows.
-    setAppIconAfterFirstPaint(this, openDocument());
+    frmDesign *first = openDocument();
+    m_files->setFirstDocument(first);
+    setAppIconAfterFirstPaint(this, first);
 }
 
 void mfrmMain::BuildToolbox()
@@ -400,8 +425,43 @@ void mfrmMain::mnuFileClose_Click()
 {
     if (commandsHeld())
         return;
-    if (Form *form = ActiveForm())
-        form->Unload();
+    if (auto *doc = activeDocument(); doc && m_files->mayClose(doc))
+        doc->Unload();
+}
+
+void mfrmMain::mnuFileOpen_Click()
+{
+    if (!commandsHeld())
+        m_files->open();
+}
+
+void mfrmMain::mnuFileSave_Click()
+{
+    if (frmDesign *doc = activeDocument(); doc && !commandsHeld())
+        m_files->save(doc);
+}
+
+void mfrmMain::mnuFileSaveAs_Click()
+{
+    if (frmDesign *doc = activeDocument(); doc && !commandsHeld())
+        m_files->saveAs(doc);
+}
+
+void mfrmMain::mnuFileExit_Click()
+{
+    if (!commandsHeld())
+        close();
+}
+
+void mfrmMain::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = true;
+    guarded(QStringLiteral("Frame_QueryClose"), [&] { mayClose = m_files->mayCloseAll(); })();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    MdiFrame::closeEvent(event);
 }
 
 void mfrmMain::mnuControlEditText_Click()

@@ -27,6 +27,9 @@ void grid(int runs);
 // 1000 controls.
 void history(int rounds);
 void persistence(int runs);
+// Ctrl+S of 1,000 and 5,000 buttons against a bare program's save of the
+// same widgets, taking turns, and the open of that file in process.
+void files(int rounds);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints
 // one READY line with its window and where to press, and runs until its

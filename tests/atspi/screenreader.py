@@ -1,7 +1,8 @@
 """What a screen reader hears and finds beyond the keyboard's own steps: a
 placed control announced by its name, no event for a control that is not
 shown while a new document opens, the object at a point where one document
-covers another, and a document's window menu in the tree while it is open.
+covers another, a document's window menu in the tree while it is open, and
+the question before a modified document closes, with its buttons.
 Run by tools/test-atspi.sh, which provides the display and the buses."""
 
 import sys
@@ -213,6 +214,33 @@ def run(ed, check):
     ed.key("Escape")
     ed.settle(0.3)
     check(lambda: ed.find("popup menu", None, second) is None, "closed, the window menu leaves the tree")
+
+    # ---- the question before a modified document closes ----
+    # The second, unchanged, closes without one; the first asks.
+    ed.key("alt+f", "c")
+    ed.settle(0.5)
+    check(lambda: ed.until(lambda: ed.find("frame", "Design document 2") is None), "Alt+F, C closes the unchanged second")
+    ed.key("alt+f", "c")
+    ed.settle(0.5)
+    question = ed.until(lambda: ed.find("alert", None) or ed.find("dialog", None))
+    check(lambda: question is not None, "Alt+F, C on the changed first asks a question")
+    if question is not None:
+        buttons = [n.name.replace("&", "") for n in ed.walk(question) if n.getRoleName() == "push button"]
+        texts = [n.name for n in ed.walk(question) if n.getRoleName() == "label"]
+        check(lambda: len(buttons) == 3 and "Save" in buttons and "Cancel" in buttons,
+              lambda: "its buttons are heard: %s" % ", ".join(buttons))
+        check(lambda: any("Save the changes" in t for t in texts),
+              lambda: "its question is heard: %s" % " | ".join(texts))
+        def focused_button():
+            return [n.name.replace("&", "") for n in ed.walk(question)
+                    if n.getRoleName() == "push button" and "focused" in ed.states(n)]
+        check(lambda: focused_button() == ["Save"],
+              lambda: "the focus is on Save, its default: %s" % ", ".join(ed.focused()))
+        ed.key("Escape")
+        ed.settle(0.5)
+        check(lambda: ed.until(lambda: ed.find("alert", None) is None and ed.find("dialog", None) is None),
+              "Escape answers Cancel: the question leaves the tree")
+        check(lambda: ed.find("frame", "Design document 1") is not None, "and the document stays open")
 
 
 if __name__ == "__main__":

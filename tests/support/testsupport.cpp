@@ -5,6 +5,7 @@
 #include "document/frmDesign.h"
 #include "platform/accessible/controlaccessible.h"
 #include "platform/core/errors.h"
+#include "shell/documentfiles.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
@@ -31,6 +32,9 @@ Editor::Editor()
     nameEditor();
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     m_main = std::make_unique<mfrmMain>();
+    // Documents close without the question, as before they had files; the
+    // tests of the question ask for it.
+    m_main->files()->setCloseAnswer(QMessageBox::Discard);
     m_main->Show();
     m_main->activateWindow();
     QApplication::setActiveWindow(m_main.get());
@@ -42,6 +46,7 @@ Editor::Editor()
 Editor::~Editor()
 {
     m_errors.stop();
+    m_main->files()->setCloseAnswer(QMessageBox::Discard);
     m_main->close();
     m_main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -494,7 +494,9 @@ def run(ed, seat, check):
     # ---- Ctrl+N's cascade ----
     fx, fy, fw, fh = place(window)
     step = place(doc)[1] - fy  # the title bar's height
-    active = Shot(fx + fw // 2, fy + step // 2, 1, 1).at(fx + fw // 2, fy + step // 2)
+    # A quarter of the way along the title bar: clear of its title in the
+    # middle and its buttons at its right.
+    active = Shot(fx + fw // 4, fy + step // 2, 1, 1).at(fx + fw // 4, fy + step // 2)
     seat.key("ctrl+n")
     ed.settle(0.3)
     second = until(lambda: ed.find("frame", "Design document 2", frame))
@@ -504,9 +506,9 @@ def run(ed, seat, check):
     sx, sy, sw, sh = place(second)
     check(step > 0 and (sx, sy, sw, sh) == (fx + step, fy + step, fw, fh),
           "it opens one title bar (%d px) down and right of the first: %s, %s" % (step, (fx, fy), (sx, sy)))
-    shot = until(lambda: (lambda s: s if s.at(sx + sw // 2, sy + step // 2) == active else None)(Shot(0, 0, *SCREEN))) \
+    shot = until(lambda: (lambda s: s if s.at(sx + sw // 4, sy + step // 2) == active else None)(Shot(0, 0, *SCREEN))) \
         or Shot(0, 0, *SCREEN)
-    check(shot.at(sx + sw // 2, sy + step // 2) == active and shot.at(fx + 4, fy + step // 2) != active,
+    check(shot.at(sx + sw // 4, sy + step // 2) == active and shot.at(fx + 4, fy + step // 2) != active,
           "the screen shows it active where the tree says, the first one inactive: %s" % (shot.at(fx + 4, fy + step // 2),))
 
 

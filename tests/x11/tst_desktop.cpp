@@ -27,6 +27,7 @@
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
 #include "platform/input/pointers.h"
+#include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/handles.h"
@@ -35,11 +36,16 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -75,6 +81,8 @@ struct Desktop {
     Desktop()
     {
         main = std::make_unique<mfrmMain>();
+        // Documents close without the question but where a check asks it.
+        main->files()->setCloseAnswer(QMessageBox::Discard);
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get(), busyMachineWaitMs))
             qWarning("the main window was never exposed");
@@ -94,6 +102,7 @@ struct Desktop {
     ~Desktop()
     {
         errors.stop();
+        main->files()->setCloseAnswer(QMessageBox::Discard);
         main->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -353,6 +362,44 @@ void typeThroughServer(const QString &keys)
     for (qsizetype i = 0; i + 1 < names.size(); ++i)
         held.push_back(names.at(i).constData());
     xserver::key(names.last().constData(), held);
+}
+
+// Keys typed through the server once a modal dialog of that kind is the
+// active window: a timer looks for it on the event loop that the dialog's
+// own exec() runs, as the key that opened it is still being handled.
+template <typename Dialog>
+std::shared_ptr<bool> typeIntoDialog(const QStringList &keys)
+{
+    auto typed = std::make_shared<bool>(false);
+    auto *timer = new QTimer(qApp);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, typed, keys] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        const bool ready = dialog && dialog->isActiveWindow();
+        if (!ready && clock->elapsed() < busyMachineWaitMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (!ready)
+            return;
+        *typed = true;
+        for (const QString &k : keys)
+            typeThroughServer(k);
+    });
+    timer->start();
+    return typed;
+}
+
+// A path's characters as the server's key names; the tests' paths keep to
+// lower-case letters, digits, "/" and ".".
+QStringList keysOf(const QString &text)
+{
+    QStringList keys;
+    for (const QChar c : text)
+        keys << (c == u'/' ? QStringLiteral("slash") : c == u'.' ? QStringLiteral("period") : QString(c));
+    return keys;
 }
 
 // The option that makes this program the editor in a theme of its own.
@@ -807,6 +854,79 @@ private slots:
             return xserver::image(QRect(doc->mapToGlobal(r.topLeft()), r.size()));
         };
         QCOMPARE(differsFromDrawnAnew(doc, part, screen), QString());
+        QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // Ctrl+S with Qt's file dialog typed into, the question on a close
+    // answered with keys (Escape keeps the document, Return saves it), and
+    // Ctrl+O with the dialog typed: the document comes back as it was saved.
+    void filesByKeys()
+    {
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        const QString folder = QStringLiteral("/tmp/oxbeamdesk%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/form1.ui");
+        Desktop desktop;
+        desktop.main->files()->setCloseAnswer(std::nullopt);
+        frmDesign *doc = desktop.document();
+        QVERIFY(doc);
+        QVERIFY(desktop.activatedByAClick(doc));
+        Control *button = placedFromTheToolbox(desktop, QStringLiteral("Button"));
+        QVERIFY(button);
+        doc->Sizer()->HideHandles();
+        const DocumentState saved = stateOf(doc);
+
+        const auto saveAs = typeIntoDialog<QFileDialog>(keysOf(file) << QStringLiteral("Return"));
+        xserver::key("s", {"Control_L"});
+        QTRY_VERIFY_WITH_TIMEOUT(*saveAs, busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).isFile(), busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->subWindow()->windowTitle(), QStringLiteral("form1.ui[*]"), busyMachineWaitMs);
+        QVERIFY(!doc->subWindow()->isWindowModified());
+
+        doc->addControl(QStringLiteral("text"));
+        QVERIFY(doc->subWindow()->isWindowModified());
+        const QByteArray before = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        // A closed dialog leaves the keyboard where the window manager (or,
+        // bare, no one) puts it: a click gives it to the editor again.
+        QVERIFY(desktop.activatedByAClick(doc));
+        const auto kept = typeIntoDialog<QMessageBox>({QStringLiteral("Escape")});
+        xserver::key("f", {"Alt_L"});
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), busyMachineWaitMs);
+        xserver::key("c");
+        QTRY_VERIFY_WITH_TIMEOUT(*kept, busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), busyMachineWaitMs);
+        QCOMPARE(desktop.documents(), QList<frmDesign *>{doc});
+        QVERIFY(doc->subWindow()->isWindowModified());
+
+        QVERIFY(desktop.activatedByAClick(doc));
+        const auto savedOnClose = typeIntoDialog<QMessageBox>({QStringLiteral("Return")});
+        xserver::key("f", {"Alt_L"});
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), busyMachineWaitMs);
+        xserver::key("c");
+        QTRY_VERIFY_WITH_TIMEOUT(*savedOnClose, busyMachineWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.documents().isEmpty(), busyMachineWaitMs);
+        QByteArray after;
+        QTRY_VERIFY_WITH_TIMEOUT((after = [&] {
+                                     QFile f(file);
+                                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+                                 }()) != before,
+                                 busyMachineWaitMs);
+
+        xserver::click(desktop.main->mdiArea()->mapToGlobal(desktop.main->mdiArea()->rect().center()));
+        QTRY_VERIFY_WITH_TIMEOUT(desktop.main->isActiveWindow(), busyMachineWaitMs);
+        const auto opened = typeIntoDialog<QFileDialog>(keysOf(file) << QStringLiteral("Return"));
+        xserver::key("o", {"Control_L"});
+        QTRY_VERIFY_WITH_TIMEOUT(*opened, busyMachineWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.documents().size(), 1, busyMachineWaitMs);
+        frmDesign *back = desktop.documents().first();
+        QCOMPARE(back->subWindow()->windowTitle(), QStringLiteral("form1.ui[*]"));
+        QVERIFY(!back->subWindow()->isWindowModified());
+        QVERIFY(back->Member(QStringLiteral("Text"), 0)->Visible());
+        QCOMPARE(stateOf(back).members.at(0), saved.members.at(0));
+        QDir(folder).removeRecursively();
         QCOMPARE(desktop.errors.reports(), QStringList());
     }
 
