@@ -1,6 +1,8 @@
 #include "mfrmMain.h"
 
 #include "appicon.h"
+#include "journal.h"
+#include "recovery.h"
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
 #include "platform/controls/label.h"
@@ -40,6 +42,7 @@ mfrmMain::mfrmMain()
     , m_lblLocation(new Label(m_picture1))
     , m_lstToolbox(new Toolbox)
     , m_histories(new QUndoGroup(this))
+    , m_journal(new Journal(Journal::defaultFolder(), this))
 {
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
@@ -105,6 +108,7 @@ frmDesign *mfrmMain::openDocument()
         m_lstToolbox->setVisible(visible);
     };
     m_histories->addStack(doc->history());
+    m_journal->follow(doc);
     connect(doc, &frmDesign::loaded, this, [showTools] { showTools(true); });
     connect(doc, &frmDesign::lastUnloading, this, [showTools] { showTools(false); });
     // The top bar speaks of the active document only: a drag that goes on
@@ -289,8 +293,11 @@ void mfrmMain::mnuEditDuplicate_Click()
 void mfrmMain::Frame_Load()
 {
     BuildToolbox();
-    // The first document is painted in the frame that start-up shows.
-    setAppIconAfterFirstPaint(this, openDocument());
+    // The first document is painted in the frame that start-up shows; what
+    // editors that died left unsaved is asked after it.
+    frmDesign *first = openDocument();
+    setAppIconAfterFirstPaint(this, first);
+    afterFirstPaint(first, this, guarded(QStringLiteral("Frame_Recovery"), [this] { offerRecovery(this, *m_journal); }));
 }
 
 void mfrmMain::BuildToolbox()

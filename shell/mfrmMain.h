@@ -10,6 +10,7 @@ class Label;
 class PictureBox;
 }
 class frmDesign;
+class Journal;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -55,6 +56,8 @@ public:
     QAction *mnuControlDelete() const { return m_mnuControlDelete; }
     // The documents' histories; the active document's is the active one.
     QUndoGroup *histories() const { return m_histories; }
+    // The copies of the unsaved documents, kept as each step ends.
+    Journal *journal() const { return m_journal; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -111,4 +114,5 @@ private:
     bool m_clipboardHoldsControl = false;
     QAction *m_mnuControlDelete = nullptr;
     QUndoGroup *m_histories;
+    Journal *m_journal;
 };
