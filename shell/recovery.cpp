@@ -8,13 +8,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUndoStack>
-
-Q_DECLARE_LOGGING_CATEGORY(journalLog)
 
 namespace {
 
@@ -57,10 +54,10 @@ Recovery::Recovery(const QString &folder, const std::function<QString(const QByt
     const QFileInfo info(folder);
     if (!info.exists() && !info.isSymLink())
         return;
-    if (const QString fault = Journal::faultOfFolder(folder); !fault.isEmpty()) {
-        qCWarning(journalLog).noquote() << "Unsaved documents in" << folder << "are not read:" << fault;
+    // A folder that is not the user's own is not read; the journal says
+    // why at its first write.
+    if (!Journal::faultOfFolder(folder).isEmpty())
         return;
-    }
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QStringList sessions;
@@ -86,7 +83,8 @@ Recovery::Recovery(const QString &folder, const std::function<QString(const QByt
     }
 }
 
-// The locks taken over go, and with them the dead editors' lock files.
+// The locks taken over go, and with them the dead editors' lock files; an
+// unanswered question leaves their copies for the next start.
 Recovery::~Recovery() = default;
 
 void Recovery::read(const QString &path, const std::function<QString(const QByteArray &)> &faultOf)
@@ -132,6 +130,7 @@ QList<frmDesign *> Recovery::restore(Journal &journal)
         documents << doc;
     }
     m_found.clear();
+    m_locks.clear();
     return documents;
 }
 
@@ -140,6 +139,7 @@ void Recovery::discard()
     for (const Found &copy : std::as_const(m_found))
         QFile::remove(copy.path);
     m_found.clear();
+    m_locks.clear();
 }
 
 QMessageBox *offerRecovery(QWidget *parent, Journal &journal)

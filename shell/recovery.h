@@ -47,9 +47,10 @@ public:
 
     // Opens each copy as the document its last step left: marked modified,
     // tied to its file, its history empty; `journal` keeps it from now on,
-    // and the old copy goes once the new one is on disk.
+    // and the old copy goes once the new one is on disk. The dead editors'
+    // locks go then.
     QList<frmDesign *> restore(Journal &journal);
-    // Deletes the copies that could be read.
+    // Deletes the copies that could be read, and the dead editors' locks.
     void discard();
 
 private:

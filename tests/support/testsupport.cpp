@@ -24,13 +24,17 @@
 
 using namespace platform;
 
-Editor::Editor()
+Editor::Editor(const std::function<DocumentFiles(mfrmMain *)> &files)
 {
+    if (!StateHome::current())
+        m_stateHome = std::make_unique<StateHome>();
     QStandardPaths::setTestModeEnabled(true);
     platform::installControlAccessibility(); // as the program does
     nameEditor();
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     m_main = std::make_unique<mfrmMain>();
+    if (files)
+        m_main->journal()->setDocumentFiles(files(m_main.get()));
     m_main->Show();
     m_main->activateWindow();
     QApplication::setActiveWindow(m_main.get());
