@@ -260,11 +260,11 @@ bool Journal::writeNow(frmDesign *doc)
 
 bool Journal::write(frmDesign *doc, Entry &entry)
 {
-    if (!m_files.bytesOf || !ready())
+    if (!m_bytes.bytesOf || !ready())
         return false;
-    const journalcopy::Header header{m_files.fileOf ? m_files.fileOf(doc) : QString(), titleOf(doc),
+    const journalcopy::Header header{m_bytes.fileOf ? m_bytes.fileOf(doc) : QString(), titleOf(doc),
                                      QDateTime::currentDateTimeUtc()};
-    const QByteArray data = journalcopy::compose(header, m_files.bytesOf(doc));
+    const QByteArray data = journalcopy::compose(header, m_bytes.bytesOf(doc));
     QSaveFile file(entry.path);
     if (!file.open(QIODevice::WriteOnly)) {
         failed(file.errorString());

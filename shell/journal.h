@@ -15,7 +15,7 @@ class QLockFile;
 // How a document becomes the bytes of its file and back, as a save and an
 // open do it: the document's own conversion, which the shell hands to the
 // journal and to the question at start.
-struct DocumentFiles {
+struct DocumentBytes {
     // The bytes a save would write.
     std::function<QByteArray(frmDesign *)> bytesOf;
     // The file the document is tied to, or empty.
@@ -82,8 +82,8 @@ public:
     // real folder, the user's own, mode 0700; else why not.
     static QString faultOfFolder(const QString &folder);
 
-    void setDocumentFiles(DocumentFiles files) { m_files = std::move(files); }
-    const DocumentFiles &documentFiles() const { return m_files; }
+    void setDocumentBytes(DocumentBytes files) { m_bytes = std::move(files); }
+    const DocumentBytes &documentBytes() const { return m_bytes; }
     QString folder() const { return m_folder; }
     // The name that this editor's lock and copies begin with.
     QString session() const { return m_session; }
@@ -116,7 +116,7 @@ private:
 
     QString m_folder;
     QString m_session;
-    DocumentFiles m_files;
+    DocumentBytes m_bytes;
     QHash<const frmDesign *, Entry> m_entries;
     std::unique_ptr<QLockFile> m_lock;
     bool m_scheduled = false;

@@ -115,7 +115,7 @@ void Recovery::keepAside(const QString &path, const QString &why)
 QList<frmDesign *> Recovery::restore(Journal &journal)
 {
     QList<frmDesign *> documents;
-    const DocumentFiles &files = journal.documentFiles();
+    const DocumentBytes &files = journal.documentBytes();
     for (const Found &copy : std::as_const(m_found)) {
         frmDesign *doc = files.open ? files.open(copy.bytes, copy.header.file, copy.header.title) : nullptr;
         if (!doc) {
@@ -144,7 +144,7 @@ void Recovery::discard()
 
 QMessageBox *offerRecovery(QWidget *parent, Journal &journal)
 {
-    auto recovery = std::make_unique<Recovery>(journal.folder(), journal.documentFiles().faultOf);
+    auto recovery = std::make_unique<Recovery>(journal.folder(), journal.documentBytes().faultOf);
     if (recovery->isEmpty())
         return nullptr;
     auto *box = new QMessageBox(parent);

@@ -5,7 +5,7 @@
 
 #include "documentstate.h"
 #include "errorsink.h"
-#include "plainfiles.h"
+#include "plainbytes.h"
 #include "statehome.h"
 #include "testsupport.h"
 
@@ -84,7 +84,7 @@ bool copyIsCurrent(Journal *journal, frmDesign *doc)
         return false;
     const auto copy = journalcopy::parse(file.readAll());
     return std::holds_alternative<journalcopy::Copy>(copy)
-        && std::get<journalcopy::Copy>(copy).bytes == journal->documentFiles().bytesOf(doc);
+        && std::get<journalcopy::Copy>(copy).bytes == journal->documentBytes().bytesOf(doc);
 }
 
 // Delivers what the steps posted, the journal's writes among them.
@@ -154,7 +154,7 @@ private slots:
         QString title;
         QMap<QString, QByteArray> left;
         {
-            Editor editor(plainDocumentFiles);
+            Editor editor(plainDocumentBytes);
             for (Action action : std::as_const(actions))
                 act(editor, action);
             frmDesign *doc = editor.document();
@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(QDir(home.recoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         leaveBehind(home.recoveryFolder(), left);
 
-        Editor again(plainDocumentFiles);
+        Editor again(plainDocumentBytes);
         QTRY_VERIFY(question());
         QMessageBox *box = question();
         QVERIFY2(box->text().contains(title), qPrintable(box->text()));
@@ -182,7 +182,7 @@ private slots:
         const DocumentState actual = stateOf(restored);
         QVERIFY2(actual.sameContent(expected), qPrintable(actual.differenceFrom(expected)));
         QCOMPARE(restored->Caption(), title);
-        QCOMPARE(again.main()->journal()->documentFiles().fileOf(restored), file);
+        QCOMPARE(again.main()->journal()->documentBytes().fileOf(restored), file);
         QCOMPARE(restored->history()->count(), 0);
         QVERIFY(!restored->history()->isClean());
         // The old copy and the dead editor's lock are gone; the new copy is
@@ -208,7 +208,7 @@ private slots:
     {
         QFETCH(QString, end);
         StateHome home;
-        Editor editor(plainDocumentFiles);
+        Editor editor(plainDocumentBytes);
         Journal *journal = editor.main()->journal();
         frmDesign *doc = editor.document();
         if (end == QLatin1String("unmodified")) {
@@ -275,7 +275,7 @@ private slots:
         }
         QStringList warnings;
         {
-            Editor editor(plainDocumentFiles);
+            Editor editor(plainDocumentBytes);
             frmDesign *doc = editor.document();
             warnings = warningsOf([&] {
                 act(editor, Action::Button);
@@ -301,7 +301,7 @@ private slots:
     void folderGoneWhileRunning()
     {
         StateHome home;
-        Editor editor(plainDocumentFiles);
+        Editor editor(plainDocumentBytes);
         Journal *journal = editor.main()->journal();
         frmDesign *doc = editor.document();
         act(editor, Action::Button);
@@ -316,7 +316,7 @@ private slots:
     void writtenAfterThePaint()
     {
         StateHome home;
-        Editor editor(plainDocumentFiles);
+        Editor editor(plainDocumentBytes);
         Journal *journal = editor.main()->journal();
         frmDesign *doc = editor.document();
         struct PaintWatch : QObject {
@@ -351,18 +351,18 @@ private slots:
         StateHome home;
         QMap<QString, QByteArray> dead;
         {
-            Editor gone(plainDocumentFiles);
+            Editor gone(plainDocumentBytes);
             act(gone, Action::TextBox);
             QTRY_VERIFY(copyIsCurrent(gone.main()->journal(), gone.document()));
             dead = copiesIn(home.recoveryFolder());
         }
-        Editor first(plainDocumentFiles);
+        Editor first(plainDocumentBytes);
         act(first, Action::Button);
         frmDesign *firstDoc = first.document();
         QTRY_VERIFY(copyIsCurrent(first.main()->journal(), firstDoc));
         leaveBehind(home.recoveryFolder(), dead);
         {
-            Editor second(plainDocumentFiles);
+            Editor second(plainDocumentBytes);
             QTRY_VERIFY(question());
             QMessageBox *box = question();
             QCOMPARE(box->text().count(QStringLiteral("never saved")), 1);
@@ -405,7 +405,7 @@ private slots:
         StateHome home;
         QMap<QString, QByteArray> good;
         {
-            Editor gone(plainDocumentFiles);
+            Editor gone(plainDocumentBytes);
             act(gone, Action::Button);
             QTRY_VERIFY(copyIsCurrent(gone.main()->journal(), gone.document()));
             good = copiesIn(home.recoveryFolder());
@@ -415,7 +415,7 @@ private slots:
         leaveBehind(home.recoveryFolder(), good);
         const QString damaged = home.recoveryFolder() + u'/' + damagedName;
 
-        Editor again(plainDocumentFiles);
+        Editor again(plainDocumentBytes);
         QTRY_VERIFY(question());
         QMessageBox *box = question();
         QCOMPARE(box->textFormat(), Qt::PlainText);

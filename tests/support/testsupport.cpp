@@ -24,7 +24,7 @@
 
 using namespace platform;
 
-Editor::Editor(const std::function<DocumentFiles(mfrmMain *)> &files)
+Editor::Editor(const std::function<DocumentBytes(mfrmMain *)> &files)
 {
     if (!StateHome::current())
         m_stateHome = std::make_unique<StateHome>();
@@ -34,7 +34,7 @@ Editor::Editor(const std::function<DocumentFiles(mfrmMain *)> &files)
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     m_main = std::make_unique<mfrmMain>();
     if (files)
-        m_main->journal()->setDocumentFiles(files(m_main.get()));
+        m_main->journal()->setDocumentBytes(files(m_main.get()));
     m_main->Show();
     m_main->activateWindow();
     QApplication::setActiveWindow(m_main.get());

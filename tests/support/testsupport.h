@@ -33,7 +33,7 @@ class CControlSizer;
 class Editor {
 public:
     Editor() : Editor(nullptr) {}
-    explicit Editor(const std::function<DocumentFiles(mfrmMain *)> &files);
+    explicit Editor(const std::function<DocumentBytes(mfrmMain *)> &files);
     ~Editor();
 
     mfrmMain *main() const { return m_main.get(); }

@@ -10,6 +10,6 @@ class mfrmMain;
 // compares. Documents open into `main`; the file a document is tied to is
 // kept beside it. For tests of what carries the bytes (the journal and the
 // question at start), whatever the format.
-DocumentFiles plainDocumentFiles(mfrmMain *main);
+DocumentBytes plainDocumentBytes(mfrmMain *main);
 // Ties `doc` to `file`, as a save or an open would.
 void tieToFile(frmDesign *doc, const QString &file);

@@ -1,4 +1,4 @@
-#include "plainfiles.h"
+#include "plainbytes.h"
 
 #include "document/frmDesign.h"
 #include "platform/controls/control.h"
@@ -143,9 +143,9 @@ void tieToFile(frmDesign *doc, const QString &file)
     doc->setProperty(fileProperty, file);
 }
 
-DocumentFiles plainDocumentFiles(mfrmMain *main)
+DocumentBytes plainDocumentBytes(mfrmMain *main)
 {
-    DocumentFiles files;
+    DocumentBytes files;
     files.bytesOf = bytesOf;
     files.fileOf = [](frmDesign *doc) { return doc->property(fileProperty).toString(); };
     files.faultOf = [](const QByteArray &bytes) {
