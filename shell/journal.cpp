@@ -276,6 +276,7 @@ bool Journal::write(frmDesign *doc, Entry &entry)
         return false;
     }
     entry.written = true;
+    emit kept(doc);
     return true;
 }
 

@@ -96,6 +96,10 @@ public:
     // Where `doc`'s copy lies, or empty while it has none.
     QString copyOf(const frmDesign *doc) const;
 
+signals:
+    // A copy of `doc` is on disk, whole.
+    void kept(frmDesign *doc);
+
 protected:
     bool event(QEvent *event) override;
 
