@@ -27,6 +27,10 @@ void grid(int runs);
 // 1000 controls.
 void history(int rounds);
 void persistence(int runs);
+// A step (a nudge) with the journal keeping its document against one
+// without, from its key to its paint, taking turns, with 1 and 1000
+// controls; and the copy's write that follows the paint.
+void journal(int rounds);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints
 // one READY line with its window and where to press, and runs until its
