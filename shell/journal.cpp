@@ -91,6 +91,9 @@ std::variant<Copy, QString> parse(const QByteArray &data)
 
 std::variant<Copy, QString> readFile(const QString &path)
 {
+    // Only a plain file: a FIFO would hold the start until someone writes.
+    if (const QFileInfo info(path); info.isSymLink() || !info.isFile())
+        return QStringLiteral("it is no plain file");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return file.errorString();

@@ -59,7 +59,7 @@ Recovery::Recovery(const QString &folder, const std::function<QString(const QByt
     if (!Journal::faultOfFolder(folder).isEmpty())
         return;
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name);
     QStringList sessions;
     for (const QString &name : names) {
         if (const auto match = copyName.match(name); match.hasMatch() && !sessions.contains(match.captured(1)))
