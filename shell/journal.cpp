@@ -178,7 +178,8 @@ QString Journal::faultOfFolder(const QString &folder)
 
 void Journal::follow(frmDesign *doc)
 {
-    m_entries.insert(doc, Entry{m_folder + u'/' + m_session + u'-' + randomName() + QStringLiteral(".journal")});
+    if (!m_entries.contains(doc))
+        m_entries.insert(doc, Entry{m_folder + u'/' + m_session + u'-' + randomName() + QStringLiteral(".journal")});
     QUndoStack *history = doc->history();
     connect(history, &QUndoStack::indexChanged, this,
             platform::guarded(QStringLiteral("Journal_StepEnded"), [this, doc] { stepEnded(doc); }));
