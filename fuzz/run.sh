@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the fuzz target of the number conversions with clang and runs it for
-# a bounded time: fuzz/run.sh [seconds, 60 by default] [more libFuzzer flags].
-# New inputs it finds collect in build-fuzz/corpus; a failing one is written
-# to build-fuzz/ and the run fails.
+# Builds the fuzz targets with clang and runs each for a bounded time, one
+# after the other: fuzz/run.sh [seconds each, 60 by default] [more libFuzzer
+# flags]. OXBEAM_FUZZ_TARGETS names the ones to run ("numbers uiform" by
+# default): the number conversions (seeds in fuzz/seeds) and the .ui reader
+# (seeds in fuzz/seeds-uiform, from real files, with fuzz/uiform.dict).
+# New inputs each finds collect in build-fuzz/corpus-<target>; a failing
+# one is written to build-fuzz/ and the run fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -11,8 +14,16 @@ tools/setup.sh clang libclang-rt-14-dev
 cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DOXBEAM_WERROR="${OXBEAM_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz
-mkdir -p build-fuzz/corpus
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-exec build-fuzz/fuzz_numbers -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-  -artifact_prefix=build-fuzz/ "$@" build-fuzz/corpus fuzz/seeds
+for target in ${OXBEAM_FUZZ_TARGETS:-numbers uiform}; do
+  case "$target" in
+    numbers) flags=(-max_len=4096) seeds=fuzz/seeds ;;
+    uiform) flags=(-max_len=65536 -dict=fuzz/uiform.dict -timeout=10 -rss_limit_mb=4096) seeds=fuzz/seeds-uiform ;;
+    *) echo "no fuzz target $target" >&2; exit 2 ;;
+  esac
+  mkdir -p "build-fuzz/corpus-$target"
+  echo "fuzz_$target for $seconds s" >&2
+  build-fuzz/fuzz_"$target" -max_total_time="$seconds" "${flags[@]}" -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/ "$@" "build-fuzz/corpus-$target" "$seeds"
+done

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # Checks the layers of the program and prints the libraries' link graph:
 # - each folder includes only itself and the folders below it, in the order
-#   of `order` below: the platform's folders from the core up, then sizer/,
-#   document/, shell/ and main.cpp; no program source includes tests/,
-#   bench/ or fuzz/;
-# - the core (the files that platform/core/CMakeLists.txt lists) includes
-#   nothing of Qt beyond QtCore;
+#   of `order` below: the platform's core, the .ui format beside it, the
+#   platform's other folders, then sizer/, document/, shell/ and main.cpp;
+#   no program source includes tests/, bench/ or fuzz/;
+# - the core and the format (the files that platform/core/CMakeLists.txt
+#   and format/CMakeLists.txt list) include nothing of Qt beyond QtCore;
 # - no emission runs inside an error trap (a try block, its handlers, or
 #   the statement of `step` or `stepCondition`), however the code is laid
 #   out over lines;
 # - with a configured build (the folder given, build/ by default), each
 #   library links only libraries below it, and each layer above the
-#   platform only the one right below it.
+#   platform only the one right below it, and the format.
 # CMake itself accepts a cycle between static libraries; this script is
 # what refuses one.
 set -euo pipefail
@@ -31,6 +31,7 @@ import os, re, sys
 # above the platform (which links only the one right below it).
 order = [
     ("platform/core", "oxbeam_core"),
+    ("format", "oxbeam_format"),
     ("platform/input", "oxbeam_input"),
     ("platform/display", "oxbeam_display"),
     ("platform/painting", "oxbeam_painting"),
@@ -44,6 +45,9 @@ order = [
     ("main.cpp", None),
 ]
 layers = ["oxbeam_platform", "oxbeam_sizer", "oxbeam_document", "oxbeam_shell"]
+# Below every layer and linked by them past the order of the layers: the
+# format, which knows no widget.
+beside = ["oxbeam_format"]
 rank = {folder: i for i, (folder, _) in enumerate(order) if folder}
 aside = ("tests/", "bench/", "fuzz/")
 files = [f for f in sys.stdin.read().split("\0") if f]
@@ -158,19 +162,21 @@ for f in files:
         if any(start <= m.start() < end for start, end in spans):
             fault(f"{f}:{code.count(chr(10), 0, m.start()) + 1}: an emission runs inside an error trap")
 
-# The core is built with QtCore alone, from the files its CMake list names.
-core_list = open("platform/core/CMakeLists.txt", encoding="utf-8").read()
-m = re.search(r"add_library\(\s*oxbeam_core\s+STATIC\s+([^)]*)\)", core_list)
-core = [os.path.join("platform/core", name) for name in m.group(1).split()] if m else []
-if not core:
-    fault("platform/core/CMakeLists.txt names no files of oxbeam_core")
-for f in files:
-    if f.startswith("platform/core/") and f not in core:
-        fault(f"{f}: lies in the core's folder but is no part of oxbeam_core")
-for f in core:
-    for lineno, line in enumerate(open(f, encoding="utf-8"), 1):
-        if re.match(r"\s*#\s*include\s*<(Qt(Gui|Widgets)/|Q(Widget|Gui|Application|Painter|Image|Pixmap|Color|Cursor|Screen|Window))", line):
-            fault(f"{f}:{lineno}: the core includes more than QtCore")
+# The core and the format are built with QtCore alone, from the files their
+# CMake lists name.
+for folder, library, what in (("platform/core", "oxbeam_core", "the core"), ("format", "oxbeam_format", "the format")):
+    listing = open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8").read()
+    m = re.search(r"add_library\(\s*" + library + r"\s+STATIC\s+([^)]*)\)", listing)
+    sources = [os.path.join(folder, name) for name in m.group(1).split()] if m else []
+    if not sources:
+        fault(f"{folder}/CMakeLists.txt names no files of {library}")
+    for f in files:
+        if f.startswith(folder + "/") and f.endswith((".cpp", ".h")) and f not in sources:
+            fault(f"{f}: lies in the folder of {what} but is no part of {library}")
+    for f in sources:
+        for lineno, line in enumerate(open(f, encoding="utf-8"), 1):
+            if re.match(r"\s*#\s*include\s*<(Qt(Gui|Widgets)/|Q(Widget|Gui|Application|Painter|Image|Pixmap|Color|Cursor|Screen|Window))", line):
+                fault(f"{f}:{lineno}: {what} includes more than QtCore")
 
 if sys.argv[1]:
     text = open(sys.argv[1]).read()
@@ -184,7 +190,7 @@ if sys.argv[1]:
         print(f"{a} -> {b}")
         if level[b] >= level[a]:
             fault(f"  {a} links {b}, which does not lie below it")
-        elif a in layers[1:] and (b not in layers or layers.index(a) - layers.index(b) != 1):
+        elif a in layers[1:] and b not in beside and (b not in layers or layers.index(a) - layers.index(b) != 1):
             fault(f"  {a} links {b}, which is not the layer right below it")
     for t in targets:
         if t not in names.values():
