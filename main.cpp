@@ -1,5 +1,6 @@
 #include "platform/accessible/controlaccessible.h"
 #include "platform/display/displaysetup.h"
+#include "shell/commandline.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 
@@ -15,7 +16,10 @@ int main(int argc, char *argv[])
     // The organisation and the application title name the settings store;
     // the desktop entry's name matches the window to its entry and icon.
     nameEditor();
+    // --help and --version print and end here, before any window.
+    const QStringList files = filesToOpen(app.arguments());
     mfrmMain main;
     main.Show();
+    openFiles(main, files);
     return app.exec();
 }

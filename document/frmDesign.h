@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clipboard.h"
+#include "formfile.h"
 #include "members.h"
 #include "platform/windows/form.h"
 #include "sizer/CControlSizer.h"
@@ -57,6 +58,9 @@ public:
     int16_t ButtonCount() const;
     int16_t PictCount() const;
     int16_t TextCount() const;
+    // What the document keeps of its file that its pools do not hold.
+    formfile::Record &fileRecord() { return m_fileRecord; }
+    const formfile::Record &fileRecord() const { return m_fileRecord; }
 
     // The selected control as Copy takes it, or none.
     std::optional<clipboard::ControlCopy> copyOfSelection() const;
@@ -146,4 +150,5 @@ private:
     quint64 m_deletions = 0;
     members::Members m_members{this};
     QUndoStack *m_history;
+    formfile::Record m_fileRecord;
 };

@@ -14,6 +14,8 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 
 # Relocations read-only and bound at start, as Debian's programs link.
 target_link_options(oxbeam PRIVATE LINKER:-z,relro LINKER:-z,now)
+# The version that --version prints.
+target_compile_definitions(oxbeam_shell PRIVATE OXBEAM_VERSION="${OXBEAM_VERSION}")
 install(TARGETS oxbeam RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging}/oxbeam.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/icons/oxbeam.svg

@@ -1,10 +1,12 @@
 #include "mfrmMain.h"
 
 #include "appicon.h"
+#include "documentfiles.h"
 #include "journal.h"
 #include "recovery.h"
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
+#include "format/uiform.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/core/errors.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QHBoxLayout>
@@ -23,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSessionManager>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
@@ -35,6 +39,27 @@ namespace {
 // maximised before.
 constexpr char maximisedBeforeMinimised[] = "oxbeamMaximisedBeforeMinimised";
 
+// What the journal keeps of a document is what a save writes, and a copy
+// opens as a file opens, read by the same reader.
+DocumentBytes journalBytes(DocumentFiles *files)
+{
+    return {
+        [](frmDesign *doc) { return DocumentFiles::bytesOf(doc); },
+        [files](frmDesign *doc) { return files->pathOf(doc); },
+        [](const QByteArray &bytes) {
+            const auto read = uiform::read(bytes);
+            const auto *error = std::get_if<uiform::Error>(&read);
+            if (!error)
+                return QString();
+            return error->line > 0 ? QStringLiteral("line %1: %2").arg(error->line).arg(error->message) : error->message;
+        },
+        [files](const QByteArray &bytes, const QString &path, const QString &title) {
+            QString why;
+            return files->openBytes(bytes, path, title, &why);
+        },
+    };
+}
+
 } // namespace
 
 mfrmMain::mfrmMain()
@@ -43,7 +68,9 @@ mfrmMain::mfrmMain()
     , m_lstToolbox(new Toolbox)
     , m_histories(new QUndoGroup(this))
     , m_journal(new Journal(Journal::defaultFolder(), this))
+    , m_files(new DocumentFiles(this))
 {
+    m_journal->setDocumentBytes(journalBytes(m_files));
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     setNormalClientArea(QRectF(165, 780, 9435, 4605));
@@ -89,6 +116,16 @@ mfrmMain::mfrmMain()
     connect(mdiArea(), &QMdiArea::subWindowActivated, this,
             guarded(handlerName("SubWindowActivated"),
                     [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
+    // The session's end asks as the window's close does; cancelled, the
+    // session goes on.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, guarded(QStringLiteral("Session_CommitData"), [this](QSessionManager &manager) {
+                if (manager.allowsInteraction()) {
+                    const bool mayEnd = m_files->mayCloseAll();
+                    manager.release();
+                    if (!mayEnd)
+                        manager.cancel();
+                }
+            }));
 }
 
 // The workspace and its documents outlive this part of the window while it
@@ -100,9 +137,10 @@ mfrmMain::~mfrmMain()
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
 }
 
-frmDesign *mfrmMain::openDocument()
+frmDesign *mfrmMain::openDocument(frmDesign *doc, const QString &path)
 {
-    auto *doc = new frmDesign;
+    if (!doc)
+        doc = new frmDesign;
     auto showTools = [this](bool visible) {
         m_picture1->setVisible(visible);
         m_lstToolbox->setVisible(visible);
@@ -133,6 +171,7 @@ frmDesign *mfrmMain::openDocument()
                 window->setProperty(maximisedBeforeMinimised, bool(before & Qt::WindowMaximized));
         });
     }
+    m_files->adopt(doc, path);
     return doc;
 }
 
@@ -153,12 +192,19 @@ void mfrmMain::buildMenus()
     m_mnuFileNew = command(m_mnuFile, QStringLiteral("&New Content"), QKeySequence(Qt::CTRL | Qt::Key_N),
                            &mfrmMain::mnuFileNew_Click, "mnuFileNew_Click");
     m_mnuFile->addSeparator();
-    m_mnuFileOpen = command(m_mnuFile, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O), nullptr, "");
-    m_mnuFileSave = command(m_mnuFile, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), nullptr, "");
+    m_mnuFileOpen = command(m_mnuFile, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+                            &mfrmMain::mnuFileOpen_Click, "mnuFileOpen_Click");
+    m_mnuFileSave = command(m_mnuFile, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                            &mfrmMain::mnuFileSave_Click, "mnuFileSave_Click");
+    m_mnuFileSaveAs = command(m_mnuFile, QStringLiteral("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                              &mfrmMain::mnuFileSaveAs_Click, "mnuFileSaveAs_Click");
+    m_mnuFileRecent = m_mnuFile->addMenu(QStringLiteral("Open &Recent"));
+    connect(m_mnuFileRecent, &QMenu::aboutToShow, this,
+            guarded(QStringLiteral("mnuFileRecent_Show"), [this] { m_files->fillRecentMenu(m_mnuFileRecent); }));
     m_mnuFile->addSeparator();
     m_mnuFileClose = command(m_mnuFile, QStringLiteral("&Close"), {}, &mfrmMain::mnuFileClose_Click, "mnuFileClose_Click");
     m_mnuFile->addSeparator();
-    m_mnuFileExit = command(m_mnuFile, QStringLiteral("E&xit"), {}, nullptr, "");
+    m_mnuFileExit = command(m_mnuFile, QStringLiteral("E&xit"), {}, &mfrmMain::mnuFileExit_Click, "mnuFileExit_Click");
 
     buildEditMenu();
 
@@ -296,6 +342,7 @@ void mfrmMain::Frame_Load()
     // The first document is painted in the frame that start-up shows; what
     // editors that died left unsaved is asked after it.
     frmDesign *first = openDocument();
+    m_files->setFirstDocument(first);
     setAppIconAfterFirstPaint(this, first);
     afterFirstPaint(first, this, guarded(QStringLiteral("Frame_Recovery"), [this] { offerRecovery(this, *m_journal); }));
 }
@@ -333,8 +380,43 @@ void mfrmMain::mnuFileClose_Click()
 {
     if (commandsHeld())
         return;
-    if (Form *form = ActiveForm())
-        form->Unload();
+    if (auto *doc = activeDocument(); doc && m_files->mayClose(doc))
+        doc->Unload();
+}
+
+void mfrmMain::mnuFileOpen_Click()
+{
+    if (!commandsHeld())
+        m_files->open();
+}
+
+void mfrmMain::mnuFileSave_Click()
+{
+    if (frmDesign *doc = activeDocument(); doc && !commandsHeld())
+        m_files->save(doc);
+}
+
+void mfrmMain::mnuFileSaveAs_Click()
+{
+    if (frmDesign *doc = activeDocument(); doc && !commandsHeld())
+        m_files->saveAs(doc);
+}
+
+void mfrmMain::mnuFileExit_Click()
+{
+    if (!commandsHeld())
+        close();
+}
+
+void mfrmMain::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = true;
+    guarded(QStringLiteral("Frame_QueryClose"), [&] { mayClose = m_files->mayCloseAll(); })();
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    MdiFrame::closeEvent(event);
 }
 
 void mfrmMain::mnuControlDelete_Click()

@@ -9,6 +9,7 @@ namespace platform {
 class Label;
 class PictureBox;
 }
+class DocumentFiles;
 class frmDesign;
 class Journal;
 class QAction;
@@ -28,9 +29,11 @@ public:
     mfrmMain();
     ~mfrmMain() override;
 
-    // Creates a design document, connects what it asks of the main window,
-    // and shows it.
-    frmDesign *openDocument();
+    // Creates a design document (or takes one built from a file, not yet
+    // shown), connects what it asks of the main window, and shows it.
+    frmDesign *openDocument(frmDesign *doc = nullptr, const QString &path = {});
+    // The documents' files: saving, opening, the question before a close.
+    DocumentFiles *files() const { return m_files; }
     // Whether the commands of the menus, the toolbox and their shortcuts
     // are held back: a button is held on a document, and the gesture keeps
     // the input until it ends. Every command that changes a document asks.
@@ -45,6 +48,8 @@ public:
     QAction *mnuFileNew() const { return m_mnuFileNew; }
     QAction *mnuFileOpen() const { return m_mnuFileOpen; }
     QAction *mnuFileSave() const { return m_mnuFileSave; }
+    QAction *mnuFileSaveAs() const { return m_mnuFileSaveAs; }
+    QMenu *mnuFileRecent() const { return m_mnuFileRecent; }
     QAction *mnuFileClose() const { return m_mnuFileClose; }
     QAction *mnuFileExit() const { return m_mnuFileExit; }
     QAction *mnuEditUndo() const { return m_mnuEditUndo; }
@@ -61,6 +66,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Asks before modified documents close with the window.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Frame_Load();
@@ -68,6 +75,10 @@ private:
     void buildMenus();
     void mnuFileNew_Click();
     void mnuFileClose_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFileExit_Click();
     void mnuControlDelete_Click();
     void buildEditMenu();
     void mnuEditCut_Click();
@@ -97,6 +108,8 @@ private:
     QAction *m_mnuFileNew = nullptr;
     QAction *m_mnuFileOpen = nullptr;
     QAction *m_mnuFileSave = nullptr;
+    QAction *m_mnuFileSaveAs = nullptr;
+    QMenu *m_mnuFileRecent = nullptr;
     QAction *m_mnuFileClose = nullptr;
     QAction *m_mnuFileExit = nullptr;
     QAction *m_mnuEditUndo = nullptr;
@@ -115,4 +128,5 @@ private:
     QAction *m_mnuControlDelete = nullptr;
     QUndoGroup *m_histories;
     Journal *m_journal;
+    DocumentFiles *m_files;
 };

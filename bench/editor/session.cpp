@@ -3,6 +3,7 @@
 #include "document/frmDesign.h"
 #include "platform/accessible/controlaccessible.h"
 #include "platform/core/settings.h"
+#include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -22,6 +23,8 @@ EditorSession::EditorSession()
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Benchmarks"));
     platform::setSettingsFile(storeFile());
     m_main = std::make_unique<mfrmMain>();
+    // The benchmark's documents close without the question.
+    m_main->files()->setCloseAnswer(QMessageBox::Discard);
     m_main->Show();
     m_main->activateWindow();
     QApplication::setActiveWindow(m_main.get());

@@ -211,8 +211,9 @@ private:
     Form *form() const { return static_cast<Form *>(widget()); }
 };
 
-// The child window of a form: named by its caption, or when that is empty
-// by the form's own accessible name; it holds the form alone.
+// The child window of a form: named by the form's own accessible name, or
+// when that is empty by its caption, which then describes it; it holds the
+// form alone.
 class FormWindowAccessible : public QAccessibleWidget {
 public:
     explicit FormWindowAccessible(QMdiSubWindow *window)
@@ -222,13 +223,16 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) {
-            const QString caption = subWindow()->windowTitle();
-            if (!caption.isEmpty())
-                return caption;
-            if (QWidget *form = subWindow()->widget())
-                return form->accessibleName();
-            return {};
+        if (t == QAccessible::Name || t == QAccessible::Description) {
+            const QWidget *form = subWindow()->widget();
+            const QString own = form ? form->accessibleName() : QString();
+            // The title as its window shows it: Qt's [*] placeholder stands
+            // for the mark of a modified window, and goes otherwise.
+            QString caption = subWindow()->windowTitle();
+            caption.replace(QStringLiteral("[*]"), subWindow()->isWindowModified() ? QStringLiteral("*") : QString());
+            if (t == QAccessible::Name)
+                return own.isEmpty() ? caption : own;
+            return own.isEmpty() ? QString() : caption;
         }
         return QAccessibleWidget::text(t);
     }

@@ -80,8 +80,10 @@ private slots:
         Editor editor;
         frmDesign *doc = editor.document();
         QCOMPARE(doc->Tag(), QStringLiteral("doc"));
-        QVERIFY(doc->Caption().isEmpty());
-        QVERIFY(doc->subWindow()->windowTitle().isEmpty());
+        // A new document's title, with Qt's mark of unsaved changes.
+        QCOMPARE(doc->Caption(), QStringLiteral("Untitled[*]"));
+        QCOMPARE(doc->subWindow()->windowTitle(), QStringLiteral("Untitled[*]"));
+        QVERIFY(!doc->subWindow()->isWindowModified());
         QCOMPARE(doc->Width(), 6960.0f);
         QCOMPARE(doc->Height(), 4665.0f);
         QCOMPARE(doc->subWindow()->size(), QSize(464, 311));

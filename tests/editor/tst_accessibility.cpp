@@ -94,9 +94,11 @@ private slots:
         QTest::newRow("File") << "File"
                               << QStringList{entry("New Content", QAccessible::MenuItem), separator,
                                              entry("Open...", QAccessible::MenuItem), entry("Save", QAccessible::MenuItem),
-                                             separator, entry("Close", QAccessible::MenuItem), separator,
+                                             entry("Save As...", QAccessible::MenuItem),
+                                             entry("Open Recent", QAccessible::MenuItem), separator,
+                                             entry("Close", QAccessible::MenuItem), separator,
                                              entry("Exit", QAccessible::MenuItem)}
-                              << QStringList{"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "", "Alt+C", "", "Alt+x"};
+                              << QStringList{"Ctrl+N", "", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Alt+R", "", "Alt+C", "", "Alt+x"};
         QTest::newRow("context menu") << "Control RightClick Menu"
                                       << QStringList{entry("Delete", QAccessible::MenuItem)} << QStringList{"Del"};
     }
@@ -233,7 +235,10 @@ private slots:
         editor.main()->mnuFileNew()->trigger();
         frmDesign *second = editor.document();
         QVERIFY(first != second);
-        QVERIFY(first->Caption().isEmpty());
+        // Named for screen readers as before; the title describes them.
+        QCOMPARE(first->Caption(), QStringLiteral("Untitled[*]"));
+        QCOMPARE(second->Caption(), QStringLiteral("Untitled 2[*]"));
+        QCOMPARE(of(second->subWindow())->text(QAccessible::Description), QStringLiteral("Untitled 2"));
         const QString firstName = of(first->subWindow())->text(QAccessible::Name);
         const QString secondName = of(second->subWindow())->text(QAccessible::Name);
         QVERIFY(firstName.startsWith(QLatin1String("Design document ")));

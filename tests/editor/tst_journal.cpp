@@ -10,6 +10,7 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
+#include "shell/documentfiles.h"
 #include "shell/journal.h"
 #include "shell/mfrmMain.h"
 #include "shell/recovery.h"
@@ -31,7 +32,7 @@ namespace {
 enum class Action { Button, Label, TextBox, Nudge, Delete, Undo, Save };
 using Actions = QList<Action>;
 
-const QString savedFile = QStringLiteral("/home/someone/forms/order.ui");
+const QString savedFile = QDir::temp().filePath(QStringLiteral("oxbeam-tst-journal-order.ui"));
 
 void act(Editor &editor, Action action)
 {
@@ -45,10 +46,16 @@ void act(Editor &editor, Action action)
     case Action::Undo: input::key(doc, Qt::Key_Z, Qt::ControlModifier); break;
     case Action::Save:
         // What a save does to the document: its file, and the saved step.
-        tieToFile(doc, savedFile);
-        doc->history()->setClean();
+        editor.main()->files()->setChooser([](bool, const QString &) { return savedFile; });
+        QVERIFY(editor.main()->files()->saveAs(doc));
         break;
     }
+}
+
+// A document's title without the mark of unsaved changes.
+QString titleOf(const frmDesign *doc)
+{
+    return doc->Caption().remove(QStringLiteral("[*]"));
 }
 
 // The copies in the recovery folder, by name.
@@ -94,6 +101,16 @@ void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// The document that a restore opened: modified, with no history.
+frmDesign *restoredIn(const mfrmMain *main)
+{
+    for (frmDesign *doc : openDocuments(main)) {
+        if (doc->history()->count() == 0 && !doc->history()->isClean())
+            return doc;
+    }
+    return nullptr;
 }
 
 QMessageBox *question()
@@ -154,13 +171,13 @@ private slots:
         QString title;
         QMap<QString, QByteArray> left;
         {
-            Editor editor(plainDocumentBytes);
+            Editor editor;
             for (Action action : std::as_const(actions))
                 act(editor, action);
             frmDesign *doc = editor.document();
             QTRY_VERIFY(copyIsCurrent(editor.main()->journal(), doc));
             expected = stateOf(doc);
-            title = doc->Caption();
+            title = titleOf(doc);
             left = copiesIn(home.recoveryFolder());
             QCOMPARE(left.size(), 1);
             QVERIFY(editor.unhandledErrors().isEmpty());
@@ -169,19 +186,18 @@ private slots:
         QCOMPARE(QDir(home.recoveryFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
         leaveBehind(home.recoveryFolder(), left);
 
-        Editor again(plainDocumentBytes);
+        Editor again;
         QTRY_VERIFY(question());
         QMessageBox *box = question();
         QVERIFY2(box->text().contains(title), qPrintable(box->text()));
-        QVERIFY(box->text().contains(file.isEmpty() ? QStringLiteral("never saved") : file));
-        const int before = int(openDocuments(again.main()).size());
+        QVERIFY2(box->text().contains(file.isEmpty() ? QStringLiteral("never saved") : file), qPrintable(box->text()));
         // The default answer, from the keyboard.
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_COMPARE(int(openDocuments(again.main()).size()), before + 1);
-        frmDesign *restored = openDocuments(again.main()).constLast();
+        QTRY_VERIFY(restoredIn(again.main()));
+        frmDesign *restored = restoredIn(again.main());
         const DocumentState actual = stateOf(restored);
         QVERIFY2(actual.sameContent(expected), qPrintable(actual.differenceFrom(expected)));
-        QCOMPARE(restored->Caption(), title);
+        QCOMPARE(titleOf(restored), title);
         QCOMPARE(again.main()->journal()->documentBytes().fileOf(restored), file);
         QCOMPARE(restored->history()->count(), 0);
         QVERIFY(!restored->history()->isClean());
@@ -208,7 +224,7 @@ private slots:
     {
         QFETCH(QString, end);
         StateHome home;
-        Editor editor(plainDocumentBytes);
+        Editor editor;
         Journal *journal = editor.main()->journal();
         frmDesign *doc = editor.document();
         if (end == QLatin1String("unmodified")) {
@@ -275,7 +291,7 @@ private slots:
         }
         QStringList warnings;
         {
-            Editor editor(plainDocumentBytes);
+            Editor editor;
             frmDesign *doc = editor.document();
             warnings = warningsOf([&] {
                 act(editor, Action::Button);
@@ -301,7 +317,7 @@ private slots:
     void folderGoneWhileRunning()
     {
         StateHome home;
-        Editor editor(plainDocumentBytes);
+        Editor editor;
         Journal *journal = editor.main()->journal();
         frmDesign *doc = editor.document();
         act(editor, Action::Button);
@@ -316,7 +332,7 @@ private slots:
     void writtenAfterThePaint()
     {
         StateHome home;
-        Editor editor(plainDocumentBytes);
+        Editor editor;
         Journal *journal = editor.main()->journal();
         frmDesign *doc = editor.document();
         struct PaintWatch : QObject {
@@ -351,18 +367,18 @@ private slots:
         StateHome home;
         QMap<QString, QByteArray> dead;
         {
-            Editor gone(plainDocumentBytes);
+            Editor gone;
             act(gone, Action::TextBox);
             QTRY_VERIFY(copyIsCurrent(gone.main()->journal(), gone.document()));
             dead = copiesIn(home.recoveryFolder());
         }
-        Editor first(plainDocumentBytes);
+        Editor first;
         act(first, Action::Button);
         frmDesign *firstDoc = first.document();
         QTRY_VERIFY(copyIsCurrent(first.main()->journal(), firstDoc));
         leaveBehind(home.recoveryFolder(), dead);
         {
-            Editor second(plainDocumentBytes);
+            Editor second;
             QTRY_VERIFY(question());
             QMessageBox *box = question();
             QCOMPARE(box->text().count(QStringLiteral("never saved")), 1);
@@ -393,10 +409,10 @@ private slots:
         QTest::newRow("heading cut short") << QByteArray("oxbeam unsaved document 1\nfile \ntit")
                                            << QStringLiteral("heading");
         QTest::newRow("a document the reader refuses")
-            << journalcopy::compose(header, QByteArray("\x01\x02 not a document")) << QStringLiteral("plain test");
+            << journalcopy::compose(header, QByteArray("\x01\x02 not a document")) << QStringLiteral("not well-formed XML");
         QTest::newRow("markup in its title")
             << journalcopy::compose({QString(), QStringLiteral("<b>x</b>"), QDateTime::currentDateTimeUtc()}, "junk")
-            << QStringLiteral("plain test");
+            << QStringLiteral("not well-formed XML");
     }
     void damagedCopy()
     {
@@ -405,7 +421,7 @@ private slots:
         StateHome home;
         QMap<QString, QByteArray> good;
         {
-            Editor gone(plainDocumentBytes);
+            Editor gone;
             act(gone, Action::Button);
             QTRY_VERIFY(copyIsCurrent(gone.main()->journal(), gone.document()));
             good = copiesIn(home.recoveryFolder());
@@ -415,7 +431,7 @@ private slots:
         leaveBehind(home.recoveryFolder(), good);
         const QString damaged = home.recoveryFolder() + u'/' + damagedName;
 
-        Editor again(plainDocumentBytes);
+        Editor again;
         QTRY_VERIFY(question());
         QMessageBox *box = question();
         QCOMPARE(box->textFormat(), Qt::PlainText);
@@ -425,9 +441,8 @@ private slots:
         QFile kept(damaged + QStringLiteral(".unreadable"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), data);
-        const int before = int(openDocuments(again.main()).size());
         QTest::keyClick(box, Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(int(openDocuments(again.main()).size()), before + 1);
+        QTRY_VERIFY(restoredIn(again.main()));
         QVERIFY(QFile::exists(damaged + QStringLiteral(".unreadable")));
         QVERIFY(again.unhandledErrors().isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "dialogs.h"
 #include "readout.h"
 #include "testsupport.h"
 
@@ -257,10 +258,12 @@ private slots:
         QTest::newRow("mnuFileSep1") << 1 << QString() << QKeySequence();
         QTest::newRow("mnuFileOpen") << 2 << QStringLiteral("&Open...") << QKeySequence(Qt::CTRL | Qt::Key_O);
         QTest::newRow("mnuFileSave") << 3 << QStringLiteral("&Save") << QKeySequence(Qt::CTRL | Qt::Key_S);
-        QTest::newRow("Mnufilesep3") << 4 << QString() << QKeySequence();
-        QTest::newRow("mnuFileClose") << 5 << QStringLiteral("&Close") << QKeySequence();
-        QTest::newRow("mnuFileSep2") << 6 << QString() << QKeySequence();
-        QTest::newRow("mnuFileExit") << 7 << QStringLiteral("E&xit") << QKeySequence();
+        QTest::newRow("mnuFileSaveAs") << 4 << QStringLiteral("Save &As...") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+        QTest::newRow("mnuFileRecent") << 5 << QStringLiteral("Open &Recent") << QKeySequence();
+        QTest::newRow("Mnufilesep3") << 6 << QString() << QKeySequence();
+        QTest::newRow("mnuFileClose") << 7 << QStringLiteral("&Close") << QKeySequence();
+        QTest::newRow("mnuFileSep2") << 8 << QString() << QKeySequence();
+        QTest::newRow("mnuFileExit") << 9 << QStringLiteral("E&xit") << QKeySequence();
     }
     void fileMenuAsTheMenuTable()
     {
@@ -275,7 +278,7 @@ private slots:
         QCOMPARE(bar.at(1)->menu(), main->mnuEdit());
         QCOMPARE(bar.first()->menu(), main->mnuFile());
         const QList<QAction *> entries = main->mnuFile()->actions();
-        QCOMPARE(entries.size(), 8);
+        QCOMPARE(entries.size(), 10);
         QAction *entry = entries.at(position);
         QCOMPARE(entry->isSeparator(), caption.isEmpty());
         if (!caption.isEmpty())
@@ -297,24 +300,35 @@ private slots:
     }
 
     // Alt+F opens the File menu; each entry's access key chooses it.
+    // Open, Save and Save As ask for a file, here left with Escape.
     void accessKeys_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("asksForAFile");
         QTest::addColumn<int>("documentsAfter");
-        QTest::newRow("new-content") << int(Qt::Key_N) << 2;
-        QTest::newRow("close") << int(Qt::Key_C) << 0;
-        QTest::newRow("open-does-nothing") << int(Qt::Key_O) << 1;
-        QTest::newRow("save-does-nothing") << int(Qt::Key_S) << 1;
-        QTest::newRow("exit-does-nothing") << int(Qt::Key_X) << 1;
+        QTest::addColumn<bool>("mainShown");
+        QTest::newRow("new-content") << int(Qt::Key_N) << false << 2 << true;
+        QTest::newRow("close") << int(Qt::Key_C) << false << 0 << true;
+        QTest::newRow("open-asks") << int(Qt::Key_O) << true << 1 << true;
+        QTest::newRow("save-asks") << int(Qt::Key_S) << true << 1 << true;
+        QTest::newRow("save-as-asks") << int(Qt::Key_A) << true << 1 << true;
+        QTest::newRow("exit-closes-the-window") << int(Qt::Key_X) << false << 0 << false;
     }
     void accessKeys()
     {
         QFETCH(int, key);
+        QFETCH(bool, asksForAFile);
         QFETCH(int, documentsAfter);
+        QFETCH(bool, mainShown);
         Editor editor;
+        const auto dialog = dialogs::answerFileDialog(QString());
         chooseFromFileMenu(editor.main(), Qt::Key(key));
+        if (asksForAFile)
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->answered, busyMachineWaitMs);
+        else
+            QVERIFY(!dialog->answered);
         QCOMPARE(openDocuments(editor.main()).size(), documentsAfter);
-        QVERIFY(editor.main()->isVisible());
+        QCOMPARE(editor.main()->isVisible(), mainShown);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -324,29 +338,32 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::newRow("open") << QStringLiteral("&Open...") << 0;
         QTest::newRow("save") << QStringLiteral("&Save") << 0;
-        QTest::newRow("exit") << QStringLiteral("E&xit") << 0;
         QTest::newRow("ctrl-o") << QString() << int(Qt::Key_O);
         QTest::newRow("ctrl-s") << QString() << int(Qt::Key_S);
     }
+    // A file dialog left with Escape: nothing opens, nothing is saved.
     void commandsThatChangeNothing()
     {
         QFETCH(QString, entry);
         QFETCH(int, key);
         Editor editor;
+        const auto dialog = dialogs::answerFileDialog(QString());
         mfrmMain *main = editor.main();
         editor.clickToolboxItem(QStringLiteral("Button"));
         const Snapshot before = snapshot(editor);
         QAction *action = nullptr;
         for (QAction *a : main->mnuFile()->actions()) {
-            if (a->text() == entry)
+            if (!entry.isEmpty() && a->text() == entry)
                 action = a;
         }
-        QSignalSpy triggered(action ? action : main->mnuFileOpen(), &QAction::triggered);
+        QAction *expected = action ? action : key == Qt::Key_O ? main->mnuFileOpen() : main->mnuFileSave();
+        QSignalSpy triggered(expected, &QAction::triggered);
         if (action)
             action->trigger();
         else
             input::key(main, Qt::Key(key), Qt::ControlModifier);
         QCOMPARE(triggered.count(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->answered, busyMachineWaitMs);
         QVERIFY(snapshot(editor) == before);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }

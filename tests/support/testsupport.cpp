@@ -5,6 +5,7 @@
 #include "document/frmDesign.h"
 #include "platform/accessible/controlaccessible.h"
 #include "platform/core/errors.h"
+#include "shell/documentfiles.h"
 #include "shell/identity.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
@@ -35,6 +36,9 @@ Editor::Editor(const std::function<DocumentBytes(mfrmMain *)> &files)
     m_main = std::make_unique<mfrmMain>();
     if (files)
         m_main->journal()->setDocumentBytes(files(m_main.get()));
+    // Documents close without the question, as before they had files; the
+    // tests of the question ask for it.
+    m_main->files()->setCloseAnswer(QMessageBox::Discard);
     m_main->Show();
     m_main->activateWindow();
     QApplication::setActiveWindow(m_main.get());

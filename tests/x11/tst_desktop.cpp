@@ -7,7 +7,6 @@
 #include "errorsink.h"
 #include "keytable.h"
 #include "kinds.h"
-#include "plainbytes.h"
 #include "readout.h"
 #include "selection.h"
 #include "showngrid.h"
@@ -25,6 +24,7 @@
 #include "platform/input/pointercapture.h"
 #include "platform/input/pointers.h"
 #include "shell/journal.h"
+#include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 #include "shell/recovery.h"
 #include "sizer/CControlSizer.h"
@@ -69,6 +69,8 @@ struct Desktop {
     Desktop()
     {
         main = std::make_unique<mfrmMain>();
+        // Documents close without the question but where a check asks it.
+        main->files()->setCloseAnswer(QMessageBox::Discard);
         main->Show();
         if (!QTest::qWaitForWindowExposed(main.get(), busyMachineWaitMs))
             qWarning("the main window was never exposed");
@@ -397,13 +399,15 @@ struct SecondEditor {
     QStringList told;
     QPoint pict;
 
+    // Where its unsaved documents are kept unless the test gives a place:
+    // ended by a signal, it leaves them there, for no other editor to find.
+    QTemporaryDir ownState;
+
     bool start(const QStringList &more = {}, const QString &stateHome = {})
     {
-        if (!stateHome.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
-            process.setProcessEnvironment(env);
-        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome.isEmpty() ? ownState.path() : stateHome);
+        process.setProcessEnvironment(env);
         process.setProgram(QCoreApplication::applicationFilePath());
         process.setArguments(QStringList{QStringLiteral("--second-editor")} + more);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -480,8 +484,8 @@ QString stateLine(const DocumentState &state)
     return parts.join(QStringLiteral(" | "));
 }
 
-// With "--journalled", the second editor keeps its unsaved documents (in
-// the plain bytes of the tests) under the $XDG_STATE_HOME it was given, and
+// With "--journalled", the second editor tells how it keeps its unsaved
+// documents under the $XDG_STATE_HOME it was given:
 // tells "kept <document>" with "handle <x> <y>" (its bottom-right handle)
 // once a copy is on disk, "held" when a button goes down on a document, and
 // "question <x> <y> <text>" when the question at start shows, with the
@@ -532,8 +536,6 @@ int secondEditor(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     mfrmMain main;
     const bool journalled = args.contains(QStringLiteral("--journalled"));
-    if (journalled)
-        main.journal()->setDocumentBytes(plainDocumentBytes(&main));
     main.Show();
     if (!QTest::qWaitForWindowExposed(&main))
         return 1;
