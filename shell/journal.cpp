@@ -126,7 +126,7 @@ QString randomName()
 
 QString titleOf(const frmDesign *doc)
 {
-    return doc->windowTitle().remove(QStringLiteral("[*]"));
+    return doc->Caption().remove(QStringLiteral("[*]"));
 }
 
 } // namespace

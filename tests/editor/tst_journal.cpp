@@ -51,6 +51,12 @@ void act(Editor &editor, Action action)
     }
 }
 
+// A document's title without the mark of unsaved changes.
+QString titleOf(const frmDesign *doc)
+{
+    return doc->Caption().remove(QStringLiteral("[*]"));
+}
+
 // The copies in the recovery folder, by name.
 QMap<QString, QByteArray> copiesIn(const QString &folder)
 {
@@ -94,6 +100,16 @@ void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+// The document that a restore opened: modified, with no history.
+frmDesign *restoredIn(const mfrmMain *main)
+{
+    for (frmDesign *doc : openDocuments(main)) {
+        if (doc->history()->count() == 0 && !doc->history()->isClean())
+            return doc;
+    }
+    return nullptr;
 }
 
 QMessageBox *question()
@@ -160,7 +176,7 @@ private slots:
             frmDesign *doc = editor.document();
             QTRY_VERIFY(copyIsCurrent(editor.main()->journal(), doc));
             expected = stateOf(doc);
-            title = doc->Caption();
+            title = titleOf(doc);
             left = copiesIn(home.recoveryFolder());
             QCOMPARE(left.size(), 1);
             QVERIFY(editor.unhandledErrors().isEmpty());
@@ -173,15 +189,14 @@ private slots:
         QTRY_VERIFY(question());
         QMessageBox *box = question();
         QVERIFY2(box->text().contains(title), qPrintable(box->text()));
-        QVERIFY(box->text().contains(file.isEmpty() ? QStringLiteral("never saved") : file));
-        const int before = int(openDocuments(again.main()).size());
+        QVERIFY2(box->text().contains(file.isEmpty() ? QStringLiteral("never saved") : file), qPrintable(box->text()));
         // The default answer, from the keyboard.
         QTest::keyClick(box, Qt::Key_Return);
-        QTRY_COMPARE(int(openDocuments(again.main()).size()), before + 1);
-        frmDesign *restored = openDocuments(again.main()).constLast();
+        QTRY_VERIFY(restoredIn(again.main()));
+        frmDesign *restored = restoredIn(again.main());
         const DocumentState actual = stateOf(restored);
         QVERIFY2(actual.sameContent(expected), qPrintable(actual.differenceFrom(expected)));
-        QCOMPARE(restored->Caption(), title);
+        QCOMPARE(titleOf(restored), title);
         QCOMPARE(again.main()->journal()->documentBytes().fileOf(restored), file);
         QCOMPARE(restored->history()->count(), 0);
         QVERIFY(!restored->history()->isClean());
@@ -425,9 +440,8 @@ private slots:
         QFile kept(damaged + QStringLiteral(".unreadable"));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), data);
-        const int before = int(openDocuments(again.main()).size());
         QTest::keyClick(box, Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(int(openDocuments(again.main()).size()), before + 1);
+        QTRY_VERIFY(restoredIn(again.main()));
         QVERIFY(QFile::exists(damaged + QStringLiteral(".unreadable")));
         QVERIFY(again.unhandledErrors().isEmpty());
     }

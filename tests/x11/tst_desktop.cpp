@@ -397,13 +397,15 @@ struct SecondEditor {
     QStringList told;
     QPoint pict;
 
+    // Where its unsaved documents are kept unless the test gives a place:
+    // ended by a signal, it leaves them there, for no other editor to find.
+    QTemporaryDir ownState;
+
     bool start(const QStringList &more = {}, const QString &stateHome = {})
     {
-        if (!stateHome.isEmpty()) {
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome);
-            process.setProcessEnvironment(env);
-        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome.isEmpty() ? ownState.path() : stateHome);
+        process.setProcessEnvironment(env);
         process.setProgram(QCoreApplication::applicationFilePath());
         process.setArguments(QStringList{QStringLiteral("--second-editor")} + more);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
