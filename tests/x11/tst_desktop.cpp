@@ -2160,6 +2160,7 @@ private slots:
         const QRect area(label->mapToGlobal(QPoint(0, 0)), label->size());
         QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == expected, busyMachineWaitMs);
         QCOMPARE(desktop.errors.reports(), QStringList());
+    }
 
     // Killed for real (SIGKILL) right after a step, or in the middle of a
     // drag, the editor started again asks, and its Restore gives the
