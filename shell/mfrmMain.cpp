@@ -2,8 +2,11 @@
 
 #include "appicon.h"
 #include "documentfiles.h"
+#include "journal.h"
+#include "recovery.h"
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
+#include "format/uiform.h"
 #include "platform/controls/label.h"
 #include "platform/controls/picturebox.h"
 #include "platform/core/errors.h"
@@ -37,6 +40,27 @@ namespace {
 // maximised before.
 constexpr char maximisedBeforeMinimised[] = "oxbeamMaximisedBeforeMinimised";
 
+// What the journal keeps of a document is what a save writes, and a copy
+// opens as a file opens, read by the same reader.
+DocumentBytes journalBytes(DocumentFiles *files)
+{
+    return {
+        [](frmDesign *doc) { return DocumentFiles::bytesOf(doc); },
+        [files](frmDesign *doc) { return files->pathOf(doc); },
+        [](const QByteArray &bytes) {
+            const auto read = uiform::read(bytes);
+            const auto *error = std::get_if<uiform::Error>(&read);
+            if (!error)
+                return QString();
+            return error->line > 0 ? QStringLiteral("line %1: %2").arg(error->line).arg(error->message) : error->message;
+        },
+        [files](const QByteArray &bytes, const QString &path, const QString &title) {
+            QString why;
+            return files->openBytes(bytes, path, title, &why);
+        },
+    };
+}
+
 } // namespace
 
 mfrmMain::mfrmMain()
@@ -44,8 +68,10 @@ mfrmMain::mfrmMain()
     , m_lblLocation(new Label(m_picture1))
     , m_lstToolbox(new Toolbox)
     , m_histories(new QUndoGroup(this))
+    , m_journal(new Journal(Journal::defaultFolder(), this))
     , m_files(new DocumentFiles(this))
 {
+    m_journal->setDocumentBytes(journalBytes(m_files));
     setWindowTitle(QStringLiteral("Oxbeam Content Editor"));
     mdiArea()->setBackground(systemColour(SystemColour::AppWorkspace));
     setNormalClientArea(QRectF(165, 780, 9435, 4605));
@@ -121,6 +147,7 @@ frmDesign *mfrmMain::openDocument(frmDesign *doc, const QString &path)
         m_lstToolbox->setVisible(visible);
     };
     m_histories->addStack(doc->history());
+    m_journal->follow(doc);
     connect(doc, &frmDesign::loaded, this, [showTools] { showTools(true); });
     connect(doc, &frmDesign::lastUnloading, this, [showTools] { showTools(false); });
     // The top bar speaks of the active document only: a drag that goes on
@@ -386,10 +413,12 @@ void mfrmMain::mnuEditDuplicate_Click()
 void mfrmMain::Frame_Load()
 {
     BuildToolbox();
-    // The first document is painted in the frame that start-up shows.
+    // The first document is painted in the frame that start-up shows; what
+    // editors that died left unsaved is asked after it.
     frmDesign *first = openDocument();
     m_files->setFirstDocument(first);
     setAppIconAfterFirstPaint(this, first);
+    afterFirstPaint(first, this, guarded(QStringLiteral("Frame_Recovery"), [this] { offerRecovery(this, *m_journal); }));
 }
 
 void mfrmMain::BuildToolbox()

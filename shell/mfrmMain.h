@@ -11,6 +11,7 @@ class PictureBox;
 }
 class DocumentFiles;
 class frmDesign;
+class Journal;
 class QAction;
 class QActionGroup;
 class QLineEdit;
@@ -62,6 +63,8 @@ public:
     QAction *mnuControlDelete() const { return m_mnuControlDelete; }
     // The documents' histories; the active document's is the active one.
     QUndoGroup *histories() const { return m_histories; }
+    // The copies of the unsaved documents, kept as each step ends.
+    Journal *journal() const { return m_journal; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -135,5 +138,6 @@ private:
     QAction *m_mnuControlEditText = nullptr;
     QAction *m_mnuControlDelete = nullptr;
     QUndoGroup *m_histories;
+    Journal *m_journal;
     DocumentFiles *m_files;
 };

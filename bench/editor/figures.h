@@ -30,6 +30,11 @@ void persistence(int runs);
 // Ctrl+S of 1,000 and 5,000 buttons against a bare program's save of the
 // same widgets, taking turns, and the open of that file in process.
 void files(int rounds);
+
+// A step (a nudge) with the journal keeping its document against one
+// without, from its key to its paint, taking turns, with 1 and 1000
+// controls; and the copy's write that follows the paint.
+void journal(int rounds);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints
 // one READY line with its window and where to press, and runs until its

@@ -1,5 +1,5 @@
 // In-process benchmarks of the editor:
-//   oxbeam_bench [drag|bodydrag|placement|grid|persistence|history|files]...  (all by default)
+//   oxbeam_bench [drag|bodydrag|placement|grid|persistence|history|files|journal]...  (all by default)
 //   oxbeam_bench callgrind CONTROLS MOVES [bare|pM|body] (under valgrind; a drag of pBR, the same
 //                                                        without readout, or a drag of pM or of the body)
 //   oxbeam_bench callgrind-press CONTROLS PRESSES        (under valgrind; presses on pBR, spread)
@@ -69,6 +69,8 @@ int main(int argc, char *argv[])
         figures::persistence(15);
     if (wanted("files"))
         figures::files(qEnvironmentVariableIntValue("OXBEAM_FILES_ROUNDS") > 0 ? qEnvironmentVariableIntValue("OXBEAM_FILES_ROUNDS") : 20);
+    if (wanted("journal"))
+        figures::journal(qEnvironmentVariableIntValue("OXBEAM_HISTORY_ROUNDS") > 0 ? qEnvironmentVariableIntValue("OXBEAM_HISTORY_ROUNDS") : 40);
     if (wanted("history"))
         figures::history(qEnvironmentVariableIntValue("OXBEAM_HISTORY_ROUNDS") > 0 ? qEnvironmentVariableIntValue("OXBEAM_HISTORY_ROUNDS") : 40);
     return 0;

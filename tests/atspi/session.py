@@ -4,8 +4,10 @@ reads it: through AT-SPI. On X, keys and the pointer go through XTEST
 (xdotool); tests/wayland/ drives it on Wayland with a seat of its own."""
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import dbus
@@ -102,7 +104,10 @@ class Editor:
                                                "object:state-changed:selected", "object:text-changed",
                                                "object:children-changed",
                                                "object:property-change:accessible-name")
-        env = dict(os.environ, **(env or {}), QT_QPA_PLATFORM=platform)
+        # A state folder of its own: an editor ended by a signal leaves its
+        # unsaved documents' copies there, which the next one would offer.
+        self.state = tempfile.mkdtemp(prefix="oxbeam-state-")
+        env = dict(os.environ, XDG_STATE_HOME=self.state, **(env or {}), QT_QPA_PLATFORM=platform)
         self.process = subprocess.Popen([program], env=env, stderr=stderr)
         self.app = None
         for _ in range(200):
@@ -122,6 +127,8 @@ class Editor:
             self.process.wait(5)
         except subprocess.TimeoutExpired:
             self.process.kill()
+            self.process.wait(5)
+        shutil.rmtree(self.state, ignore_errors=True)
 
     def _heard(self, event):
         try:

@@ -20,9 +20,11 @@
 #include "fragment.h"
 #include "keytable.h"
 #include "kinds.h"
+#include "plainbytes.h"
 #include "readout.h"
 #include "screenpixels.h"
 #include "testsupport.h"
+#include "waits.h"
 
 #include "document/clipboard.h"
 #include "document/frmDesign.h"
@@ -34,6 +36,7 @@
 #include "platform/input/pointercapture.h"
 #include "platform/windows/form.h"
 #include "platform/windows/loadedwindows.h"
+#include "shell/journal.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
@@ -1279,16 +1282,52 @@ private slots:
         const QString store = m_store.filePath(QStringLiteral("soak-%1.ini").arg(seed));
         QFile::remove(store);
         platform::setSettingsFile(store);
-        Editor editor;
+        // Its unsaved documents kept as it goes, in bytes of the tests' own.
+        Editor editor(plainDocumentBytes);
         Soak soak(editor, seed);
         const QString broken = soak.run(actions);
         qInfo("soak: %d steps undone to the documents as they opened and redone", soak.replayed());
         if (soak.overflows() > 0)
             qInfo("soak: %d drags reported edges beyond the 32-bit range", soak.overflows());
         QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("seed %1, ").arg(seed) + broken));
+        const QString lost = journalFault(editor);
+        QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("seed %1, ").arg(seed) + lost));
     }
 
 private:
+    // Once the journal has caught up, each open document with unsaved
+    // changes has a copy, and the copy opened is that document; empty, or
+    // what differs.
+    static QString journalFault(Editor &editor)
+    {
+        Journal *journal = editor.main()->journal();
+        const QList<frmDesign *> documents = openDocuments(editor.main());
+        const auto caughtUp = [&] {
+            return std::all_of(documents.cbegin(), documents.cend(), [&](frmDesign *doc) {
+                return doc->history()->isClean() == journal->copyOf(doc).isEmpty();
+            });
+        };
+        if (!QTest::qWaitFor(caughtUp, busyMachineWaitMs))
+            return QStringLiteral("the journal did not keep up with the open documents");
+        for (frmDesign *doc : documents) {
+            if (doc->history()->isClean())
+                continue;
+            const auto copy = journalcopy::readFile(journal->copyOf(doc));
+            if (const QString *why = std::get_if<QString>(&copy))
+                return QStringLiteral("the copy of %1 cannot be read: %2").arg(doc->Caption(), *why);
+            const journalcopy::Copy &read = std::get<journalcopy::Copy>(copy);
+            frmDesign *restored = journal->documentBytes().open(read.bytes, read.header.file, read.header.title);
+            if (!restored)
+                return QStringLiteral("the copy of %1 does not open").arg(doc->Caption());
+            const DocumentState was = stateOf(doc);
+            const DocumentState is = stateOf(restored);
+            restored->Unload();
+            if (!is.sameContent(was))
+                return QStringLiteral("%1 restored: %2").arg(doc->Caption(), is.differenceFrom(was));
+        }
+        return {};
+    }
+
     QTemporaryDir m_store;
 };
 

@@ -25,13 +25,17 @@
 
 using namespace platform;
 
-Editor::Editor()
+Editor::Editor(const std::function<DocumentBytes(mfrmMain *)> &files)
 {
+    if (!StateHome::current())
+        m_stateHome = std::make_unique<StateHome>();
     QStandardPaths::setTestModeEnabled(true);
     platform::installControlAccessibility(); // as the program does
     nameEditor();
     QCoreApplication::setApplicationName(QStringLiteral("Oxbeam Content Editor Tests"));
     m_main = std::make_unique<mfrmMain>();
+    if (files)
+        m_main->journal()->setDocumentBytes(files(m_main.get()));
     // Documents close without the question, as before they had files; the
     // tests of the question ask for it.
     m_main->files()->setCloseAnswer(QMessageBox::Discard);

@@ -3,12 +3,16 @@
 #include "errorsink.h"
 #include "input.h"
 #include "outline.h"
+#include "statehome.h"
+
+#include "shell/journal.h"
 
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -22,10 +26,14 @@ class mfrmMain;
 class CControlSizer;
 
 // The editor as a user starts it: the main window shown and active, with its
-// first document open. Settings go to a test-only store.
+// first document open. Settings go to a test-only store, unsaved documents'
+// copies into a state folder of the test's (`StateHome`). `files`, when
+// given, gives what turns the window's documents into bytes and back in
+// place of the editor's own.
 class Editor {
 public:
-    Editor();
+    Editor() : Editor(nullptr) {}
+    explicit Editor(const std::function<DocumentBytes(mfrmMain *)> &files);
     ~Editor();
 
     mfrmMain *main() const { return m_main.get(); }
@@ -38,6 +46,7 @@ public:
     void clickToolboxItem(const QString &caption) const;
 
 private:
+    std::unique_ptr<StateHome> m_stateHome;
     UnhandledErrors m_errors;
     std::unique_ptr<mfrmMain> m_main;
 };

@@ -26,9 +26,12 @@
 #include "platform/core/members.h"
 #include "platform/display/screen.h"
 #include "platform/display/syscolors.h"
+#include "platform/input/pointercapture.h"
 #include "platform/input/pointers.h"
+#include "shell/journal.h"
 #include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
+#include "shell/recovery.h"
 #include "sizer/CControlSizer.h"
 #include "sizer/handles.h"
 
@@ -53,6 +56,7 @@
 #include <QToolButton>
 #include <QStandardPaths>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -457,9 +461,16 @@ struct SecondEditor {
     QStringList told;
     QPoint pict;
 
+    // Where its unsaved documents are kept unless the test gives a place:
+    // ended by a signal, it leaves them there, for no other editor to find.
+    QTemporaryDir ownState;
+
     // Its standard error goes to this program's unless `ownErrors`.
-    bool start(const QStringList &more = {}, bool ownErrors = false)
+    bool start(const QStringList &more = {}, const QString &stateHome = {}, bool ownErrors = false)
     {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_STATE_HOME"), stateHome.isEmpty() ? ownState.path() : stateHome);
+        process.setProcessEnvironment(env);
         process.setProgram(QCoreApplication::applicationFilePath());
         process.setArguments(QStringList{QStringLiteral("--second-editor")} + more);
         process.setProcessChannelMode(ownErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
@@ -469,6 +480,15 @@ struct SecondEditor {
         const QStringList at = told.last().split(u' ');
         pict = QPoint(at.value(1).toInt(), at.value(2).toInt());
         return true;
+    }
+    // The last line told that begins with `line`, without it.
+    QString last(const QString &line) const
+    {
+        for (auto it = told.crbegin(); it != told.crend(); ++it) {
+            if (it->startsWith(line))
+                return it->mid(line.size());
+        }
+        return {};
     }
     // Until a line that begins with `line` is told.
     bool waitFor(const QString &line)
@@ -530,15 +550,76 @@ int hostileClipboard(QApplication &app, const QByteArray &payload)
     return app.exec();
 }
 
+// A document on one line, all that its history restores but the selection.
+QString stateLine(const DocumentState &state)
+{
+    QStringList parts;
+    for (int16_t counter : state.counters)
+        parts << QString::number(counter);
+    for (const DocumentState::Member &m : state.members)
+        parts << QStringLiteral("%1 %2 %3 %4 %5 %6 \"%7\"")
+                     .arg(m.name)
+                     .arg(m.bounds.left)
+                     .arg(m.bounds.top)
+                     .arg(m.bounds.width)
+                     .arg(m.bounds.height)
+                     .arg(m.visible ? "shown" : "hidden", m.content);
+    parts << state.stacking.join(u' ');
+    return parts.join(QStringLiteral(" | "));
+}
+
+// With "--journalled", the second editor tells how it keeps its unsaved
+// documents under the $XDG_STATE_HOME it was given:
+// tells "kept <document>" with "handle <x> <y>" (its bottom-right handle)
+// once a copy is on disk, "held" when a button goes down on a document, and
+// "question <x> <y> <text>" when the question at start shows, with the
+// place of its Restore button. With "--offer" it then also tells what the
+// question at start would offer now: "offer none" or "offer some".
+void tellJournal(mfrmMain &main, QTextStream &out, bool offer)
+{
+    QObject::connect(main.journal(), &Journal::kept, &main, [&out](frmDesign *doc) {
+        out << "kept " << stateLine(stateOf(doc)) << Qt::endl;
+        if (const PictureBox *handle = doc->Sizer()->handle(handles::pBR); handle && handle->isVisible()) {
+            const QPoint at = handle->mapToGlobal(handle->rect().center());
+            out << "handle " << at.x() << ' ' << at.y() << Qt::endl;
+        }
+    });
+    QObject::connect(&PointerCapture::notifier(), &PointerCapture::Notifier::activeChanged, &main, [&out](bool active) {
+        if (active)
+            out << "held" << Qt::endl;
+    });
+    auto *watch = new QTimer(&main);
+    QObject::connect(watch, &QTimer::timeout, &main, [watch, &out] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        // Told once the server shows it where Qt has it (a window manager
+        // places it after it shows).
+        if (!box || !box->isVisible()
+            || xserver::windowArea(box->winId()) != QRect(box->mapToGlobal(QPoint(0, 0)), box->size()))
+            return;
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == QLatin1String("&Restore") && button->isVisible()) {
+                const QPoint at = button->mapToGlobal(button->rect().center());
+                out << "question " << at.x() << ' ' << at.y() << ' ' << box->text().replace(u'\n', u'|') << Qt::endl;
+                watch->stop();
+            }
+        }
+    });
+    watch->start(20);
+    if (offer)
+        out << "offer " << (offerRecovery(&main, *main.journal()) ? "some" : "none") << Qt::endl;
+}
+
 // The second editor's program, or with "--clipboard" and a payload another
 // program's clipboard.
 int secondEditor(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (const QStringList args = app.arguments(); args.contains(QStringLiteral("--clipboard")))
+    const QStringList args = app.arguments();
+    if (args.contains(QStringLiteral("--clipboard")))
         return hostileClipboard(app, args.value(args.indexOf(QStringLiteral("--clipboard")) + 1).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     mfrmMain main;
+    const bool journalled = args.contains(QStringLiteral("--journalled"));
     main.Show();
     if (!QTest::qWaitForWindowExposed(&main))
         return 1;
@@ -566,6 +647,8 @@ int secondEditor(int argc, char **argv)
     QObject::connect(pict, &Control::MouseUp, &main, [&] { out << "released" << Qt::endl; });
     const QPoint at = pict->mapToGlobal(QPoint(6, 6));
     out << "ready " << at.x() << ' ' << at.y() << Qt::endl;
+    if (journalled)
+        tellJournal(main, out, args.contains(QStringLiteral("--offer")));
     QObject::connect(doc->history(), &QUndoStack::indexChanged, &main, [&] {
         const Control *c = doc->selectedControl();
         out << "step " << doc->history()->undoText() << ": ";
@@ -1854,7 +1937,7 @@ private slots:
         bool handled = false;
         QStringList warnings;
         const QByteArray printed = standardErrorOf([&] {
-            started = other.start({QStringLiteral("--clipboard"), payload}, true);
+            started = other.start({QStringLiteral("--clipboard"), payload}, {}, true);
             seen = QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text().startsWith(QLatin1String("Button Left: 0")); },
                                    busyMachineWaitMs);
             QCoreApplication::processEvents();
@@ -2083,6 +2166,88 @@ private slots:
         const QRect area(label->mapToGlobal(QPoint(0, 0)), label->size());
         QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == expected, busyMachineWaitMs);
         QCOMPARE(desktop.errors.reports(), QStringList());
+    }
+
+    // Killed for real (SIGKILL) right after a step, or in the middle of a
+    // drag, the editor started again asks, and its Restore gives the
+    // document back as the last finished step left it.
+    void killedAndStartedAgain_data()
+    {
+        QTest::addColumn<bool>("midDrag");
+        QTest::newRow("right after a step") << false;
+        QTest::newRow("in the middle of a drag") << true;
+    }
+    void killedAndStartedAgain()
+    {
+        QFETCH(bool, midDrag);
+        QTemporaryDir state;
+        const QStringList journalled{QStringLiteral("--journalled")};
+        QString kept;
+        {
+            SecondEditor dying;
+            QVERIFY2(dying.start(journalled, state.path()), qPrintable(dying.told.join(u'\n')));
+            xserver::click(dying.pict);
+            QVERIFY2(dying.waitFor(QStringLiteral("active")) && dying.waitFor(QStringLiteral("released")),
+                     qPrintable(dying.told.join(u'\n')));
+            xserver::key("Right");
+            QVERIFY2(dying.waitFor(QStringLiteral("kept ")) && dying.waitFor(QStringLiteral("handle ")),
+                     qPrintable(dying.told.join(u'\n')));
+            kept = dying.last(QStringLiteral("kept "));
+            if (midDrag) {
+                const QStringList at = dying.last(QStringLiteral("handle ")).split(u' ');
+                const QPoint handle(at.value(0).toInt(), at.value(1).toInt());
+                xserver::moveTo(handle);
+                xserver::press();
+                xserver::moveTo(handle + QPoint(20, 12));
+                xserver::moveTo(handle + QPoint(44, 30));
+                QVERIFY2(dying.waitFor(QStringLiteral("held")), qPrintable(dying.told.join(u'\n')));
+                xserver::moveTo(handle + QPoint(60, 40));
+                xserver::handled();
+            }
+            dying.process.kill();
+            QVERIFY(dying.process.waitForFinished(busyMachineWaitMs));
+            if (midDrag)
+                xserver::release();
+            xserver::handled();
+        }
+        const QDir folder(state.path() + QStringLiteral("/oxbeam/recovery"));
+        QCOMPARE(folder.entryList({QStringLiteral("*.journal")}, QDir::Files).size(), 1);
+
+        SecondEditor again;
+        QVERIFY2(again.start(journalled, state.path()), qPrintable(again.told.join(u'\n')));
+        QVERIFY2(again.waitFor(QStringLiteral("question ")), qPrintable(again.told.join(u'\n')));
+        const QStringList question = again.last(QStringLiteral("question ")).split(u' ');
+        QVERIFY2(again.last(QStringLiteral("question ")).contains(QStringLiteral("never saved")),
+                 qPrintable(again.last(QStringLiteral("question "))));
+        xserver::click(QPoint(question.value(0).toInt(), question.value(1).toInt()));
+        QVERIFY2(again.waitFor(QStringLiteral("kept ")), qPrintable(again.told.join(u'\n')));
+        QCOMPARE(again.last(QStringLiteral("kept ")), kept);
+        // The dead editor's copy and lock are gone; the new copy is the
+        // running editor's own.
+        QCOMPARE(folder.entryList(QDir::Files).size(), 2);
+    }
+
+    // A second editor started beside a running one offers none of its
+    // copies, which stay where they are.
+    void secondEditorOffersNoneOfTheFirstsCopies()
+    {
+        QTemporaryDir state;
+        SecondEditor first;
+        QVERIFY2(first.start({QStringLiteral("--journalled")}, state.path()), qPrintable(first.told.join(u'\n')));
+        xserver::click(first.pict);
+        QVERIFY2(first.waitFor(QStringLiteral("active")) && first.waitFor(QStringLiteral("released")),
+                 qPrintable(first.told.join(u'\n')));
+        xserver::key("Right");
+        QVERIFY2(first.waitFor(QStringLiteral("kept ")), qPrintable(first.told.join(u'\n')));
+
+        SecondEditor beside;
+        QVERIFY2(beside.start({QStringLiteral("--journalled"), QStringLiteral("--offer")}, state.path()),
+                 qPrintable(beside.told.join(u'\n')));
+        QVERIFY2(beside.waitFor(QStringLiteral("offer ")), qPrintable(beside.told.join(u'\n')));
+        QCOMPARE(beside.last(QStringLiteral("offer ")), QStringLiteral("none"));
+        QVERIFY(beside.last(QStringLiteral("question ")).isEmpty());
+        const QDir folder(state.path() + QStringLiteral("/oxbeam/recovery"));
+        QCOMPARE(folder.entryList({QStringLiteral("*.journal")}, QDir::Files).size(), 1);
     }
 };
 
