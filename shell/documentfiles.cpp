@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "document/formfile.h"
 #include "document/frmDesign.h"
+#include "format/limits.h"
 #include "format/uiform.h"
 #include "mfrmMain.h"
 #include "platform/core/errors.h"
@@ -128,6 +129,13 @@ QByteArray DocumentFiles::bytesOf(const frmDesign *doc)
 bool DocumentFiles::saveTo(frmDesign *doc, const QString &path, QString *why)
 {
     const QByteArray bytes = bytesOf(doc);
+    // A file the reader would refuse is no save: the old file stays.
+    if (bytes.size() > uiform::limits::maxBytes) {
+        *why = QStringLiteral("the document takes %1 MB, more than the %2 MB a form file may hold")
+                   .arg((bytes.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                   .arg(uiform::limits::maxBytes / (1024 * 1024));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *why = file.errorString();

@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include "document/frmDesign.h"
+#include "format/limits.h"
 #include "platform/core/errors.h"
 #include "platform/input/pointercapture.h"
 
@@ -28,11 +29,11 @@ namespace journalcopy {
 namespace {
 
 constexpr char magic[] = "oxbeam unsaved document 1";
-// Above any document the reader opens: a larger copy is no copy of ours,
-// and the reader refuses whatever lies between.
-constexpr qint64 maxCopyBytes = 64 * 1024 * 1024;
 // A file's path and a title, percent-encoded, fit with room to spare.
 constexpr qsizetype maxHeaderLine = 64 * 1024;
+// Any document the reader opens, with the copy's few header lines: a larger
+// copy is no copy of ours.
+constexpr qint64 maxCopyBytes = uiform::limits::maxBytes + 4 * maxHeaderLine;
 
 QByteArray encoded(const QString &text)
 {

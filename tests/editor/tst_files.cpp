@@ -4,7 +4,9 @@
 #include "testsupport.h"
 
 #include "document/frmDesign.h"
+#include "format/limits.h"
 #include "platform/controls/control.h"
+#include "platform/core/members.h"
 #include "platform/core/settings.h"
 #include "shell/commandline.h"
 #include "shell/documentfiles.h"
@@ -227,6 +229,7 @@ private slots:
         QTest::newRow("folder that is gone") << "gone";
         QTest::newRow("a folder where the file was") << "folder";
         QTest::newRow("the process filesystem") << "proc";
+        QTest::newRow("more than a form file may hold") << "too-large";
     }
     void failingSave()
     {
@@ -249,6 +252,18 @@ private slots:
         } else if (where == QLatin1String("folder")) {
             QVERIFY(QFile::remove(target));
             QVERIFY(QDir(path(where)).mkdir(QStringLiteral("form.ui")));
+        } else if (where == QLatin1String("too-large")) {
+            // Hidden buttons with the longest captions, more than the
+            // reader takes of a file: none is drawn.
+            const QString caption(int(platform::maxTextLength), QLatin1Char('x'));
+            const qsizetype buttons = uiform::limits::maxBytes / caption.size() + 2;
+            for (qsizetype i = 0; i < buttons; ++i) {
+                doc->addControl(QStringLiteral("button"));
+                Control *button = doc->selectedControl();
+                QVERIFY(button);
+                button->setVisible(false);
+                setMember(button, "Caption", caption);
+            }
         } else {
             // No file can be made there, by root either: Save As to it.
             target = QStringLiteral("/proc/oxbeam-form.ui");
@@ -265,9 +280,10 @@ private slots:
         QVERIFY2(message->text.contains(QDir::toNativeSeparators(target)), qPrintable(message->text));
         QVERIFY2(message->text.contains(QStringLiteral(": ")), qPrintable(message->text));
         QFile::setPermissions(path(where), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (where == QLatin1String("read-only"))
+        const bool kept = where == QLatin1String("read-only") || where == QLatin1String("too-large");
+        if (kept)
             QCOMPARE(contentOf(target), before);
-        QVERIFY(QFileInfo(target).isFile() == (where == QLatin1String("read-only")));
+        QVERIFY(QFileInfo(target).isFile() == kept);
         QVERIFY(DocumentFiles::isModified(doc));
         QVERIFY(doc->subWindow()->isWindowModified());
         QCOMPARE(editor.unhandledErrors(), QStringList());
