@@ -2052,9 +2052,16 @@ private slots:
         const QRect area(button->mapToGlobal(QPoint(0, 0)), button->size());
         const QImage blank = xserver::image(area);
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        // Each half of the double-click once the editor has seen the one
+        // before it: a window manager holds the first press in its grab.
+        MoveWatch watch;
         xserver::moveTo(button->mapToGlobal(onBody));
+        QTRY_COMPARE_WITH_TIMEOUT(watch.last, button->mapToGlobal(onBody), busyMachineWaitMs);
         xserver::press();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.pressed, busyMachineWaitMs);
+        watch.renew();
         xserver::release();
+        QTRY_VERIFY_WITH_TIMEOUT(watch.released, busyMachineWaitMs);
         xserver::press();
         releaseSeen();
         QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
