@@ -174,6 +174,15 @@ char *describe(const xserver::Cursor &c)
 // A point of a control's body clear of the move handle over its middle.
 const QPoint onBody(6, 6);
 
+// F2 through the server on the selected control, and whether its line
+// editor then opened with the focus.
+bool editorOpenedByF2(const frmDesign *doc)
+{
+    xserver::key("F2");
+    return QTest::qWaitFor([&] { return doc->textEditor() && QApplication::focusWidget() == doc->textEditor(); },
+                           busyMachineWaitMs);
+}
+
 // Places a control of the kind a toolbox caption names by a click on the
 // toolbox, and returns it selected.
 Control *placedFromTheToolbox(const Desktop &desktop, const QString &caption)
@@ -2095,8 +2104,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(xserver::image(area) == doc->grab().toImage().convertToFormat(QImage::Format_RGB32),
                                  busyMachineWaitMs);
         const QImage shownBefore = xserver::image(area);
-        xserver::key("F2");
-        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        QVERIFY(editorOpenedByF2(doc));
         xserver::key("x");
         xserver::key("period");
         QTRY_COMPARE_WITH_TIMEOUT(doc->textEditor()->text(), QStringLiteral("x."), busyMachineWaitMs);
@@ -2117,8 +2125,7 @@ private slots:
         Control *box = placedFromTheToolbox(desktop, QStringLiteral("TextBox"));
         QVERIFY(box);
         clickSeen(box->mapToGlobal(onBody));
-        xserver::key("F2");
-        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        QVERIFY(editorOpenedByF2(doc));
         xserver::key("n");
         xserver::key("o");
         QTRY_COMPARE_WITH_TIMEOUT(doc->textEditor()->text(), QStringLiteral("no"), busyMachineWaitMs);
@@ -2147,8 +2154,7 @@ private slots:
         Control *label = placedFromTheToolbox(desktop, QStringLiteral("Label"));
         QVERIFY(label);
         clickSeen(label->mapToGlobal(onBody));
-        xserver::key("F2");
-        QTRY_VERIFY_WITH_TIMEOUT(doc->textEditor() && QApplication::focusWidget() == doc->textEditor(), busyMachineWaitMs);
+        QVERIFY(editorOpenedByF2(doc));
         xserver::key("ampersand", {"Shift_L"});
         xserver::key("n", {"Shift_L"});
         xserver::key("a");
