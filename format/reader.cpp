@@ -4,6 +4,7 @@
 #include "names.h"
 #include "screen.h"
 #include "uiform.h"
+#include "written.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -70,6 +71,17 @@ QString pictureFault(const QByteArray &png)
     if (width == 0 || height == 0 || width > quint32(limits::maxPictureSide) || height > quint32(limits::maxPictureSide))
         return QStringLiteral("is %1 by %2 pixels; a picture box holds up to %3 a side.").arg(width).arg(height).arg(limits::maxPictureSide);
     return {};
+}
+
+// Kept properties, each counted among the own ones that stood before it
+// in the file, counted again among those of them that the writer writes.
+void countWritten(QList<KeptProperty> &kept, const QStringList &ownRead, const QStringList &written)
+{
+    QList<int> before(ownRead.size() + 1, 0);
+    for (qsizetype i = 0; i < ownRead.size(); ++i)
+        before[i + 1] = before[i] + (written.contains(ownRead[i]) ? 1 : 0);
+    for (KeptProperty &property : kept)
+        property.after = before[property.after];
 }
 
 // A property as it stood in the file, before the widget's end tells which
@@ -462,6 +474,7 @@ void Reader::readForm(Form &form)
     const QString owner = QStringLiteral("the form");
     bool geometry = false;
     int own = 0;
+    QStringList ownRead;
     QSet<QString> properties;
     QHash<QString, int> counters;
     while (nextChild("widget")) {
@@ -499,13 +512,15 @@ void Reader::readForm(Form &form)
                 if (entry.valueTag != QLatin1StringView("string") || !areMarks(entry.valueAttributes))
                     expect("string");
                 form.title = entry.value;
+                // First, as a widget's text's marks stand.
                 if (!entry.valueAttributes.isEmpty())
-                    form.kept.append({entry.name, marks(entry.name, entry.valueAttributes), own});
+                    form.kept.prepend({entry.name, marks(entry.name, entry.valueAttributes), 0});
             } else {
                 expect("number");
                 counters.insert(pool, int(number(entry.value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(),
                                                  [&] { return QStringLiteral("The counter ") + entry.name; })));
             }
+            ownRead.append(entry.name);
             ++own;
         } else if (name == QLatin1StringView("widget")) {
             readWidget(form);
@@ -527,6 +542,7 @@ void Reader::readForm(Form &form)
         if (counters.contains(kind.pool))
             form.counters.append({QString(kind.pool), counters.value(kind.pool)});
     }
+    countWritten(form.kept, ownRead, writtenOwn(form));
     // The stacking, as uic and QUiLoader make it: the widgets in the file's
     // order, then each one <zorder> names raised to the top in turn.
     QSet<QString> raised;
@@ -613,6 +629,7 @@ void Reader::readWidget(Form &form)
     // Which of the properties are the editor's own; each of the others is
     // kept after as many own ones as stood before it.
     int own = 0;
+    QStringList ownRead;
     std::optional<QString> exactText;
     const Entry *geometryEntry = nullptr;
     const Entry *twipsEntry = nullptr;
@@ -630,8 +647,10 @@ void Reader::readWidget(Form &form)
                 if (entry.valueTag != QLatin1StringView("string") || !areMarks(entry.valueAttributes))
                     expect(entry, "string");
                 widget.text = entry.value;
+                // The marks dress the text wherever the writer puts it: they
+                // stand first, wherever the file had the text.
                 if (!entry.valueAttributes.isEmpty())
-                    widget.kept.append({entry.name, marks(entry.name, entry.valueAttributes), own});
+                    widget.kept.prepend({entry.name, marks(entry.name, entry.valueAttributes), 0});
             }
         } else if (entry.name == QLatin1StringView("frameShape")) {
             isOwn = widget.own && picture && entry.valueTag == QLatin1StringView("enum") && !entry.valueHasAttributes
@@ -688,10 +707,12 @@ void Reader::readWidget(Form &form)
         } else {
             isOwn = false;
         }
-        if (isOwn)
+        if (isOwn) {
+            ownRead.append(entry.name);
             ++own;
-        else
+        } else {
             widget.kept.append({entry.name, spelled(entry.xml), own});
+        }
     }
     // The exact text refines the text when they agree; a text that another
     // tool changed since wins.
@@ -733,6 +754,7 @@ void Reader::readWidget(Form &form)
                    widget.line);
         m_members.insert(member, int(form.widgets.size()));
     }
+    countWritten(widget.kept, ownRead, writtenOwn(widget));
     form.widgets.append(widget);
 }
 

@@ -2,6 +2,7 @@
 #include "kept.h"
 #include "names.h"
 #include "uiform.h"
+#include "written.h"
 
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -137,37 +138,49 @@ bool keeps(const QList<KeptProperty> &kept, QLatin1StringView name)
     return std::any_of(kept.begin(), kept.end(), [&](const KeptProperty &p) { return p.name == name; });
 }
 
+bool isPicture(const Widget &widget)
+{
+    return widget.pool == names::picturePool;
+}
+
+// A text is written where it has characters or marks for translators.
+bool writesText(const QString &text, const QList<KeptProperty> &kept, QLatin1StringView name)
+{
+    return !text.isEmpty() || keeps(kept, name);
+}
+
 void writeWidget(QXmlStreamWriter &writer, const Widget &widget)
 {
     writer.writeStartElement(QStringLiteral("widget"));
     writer.writeAttribute(QStringLiteral("class"), widget.className);
     writer.writeAttribute(QStringLiteral("name"), widget.objectName);
-    const bool picture = widget.pool == names::picturePool;
+    const bool picture = isPicture(widget);
     const geometry::Pixels pixels = geometry::pixelsOf(widget.left, widget.top, widget.width, widget.height);
     // The editor's own properties, in the order that the kept ones count.
     QList<Write> own;
-    own.append(geometryOf(pixels.x, pixels.y, pixels.width, pixels.height));
-    if (widget.own && picture && !keeps(widget.kept, QLatin1StringView("frameShape")))
-        own.append(property(QStringLiteral("frameShape"), false, QStringLiteral("enum"), QStringLiteral("QFrame::Box")));
-    if (!picture && !widget.text.isEmpty())
-        own.append(textProperty(QStringLiteral("text"), widget.text, widget.kept));
-    if (widget.own && widget.pool == names::textBoxPool && !keeps(widget.kept, QLatin1StringView("readOnly")))
-        own.append(property(QStringLiteral("readOnly"), false, QStringLiteral("bool"), QStringLiteral("true")));
-    if (!widget.visible)
-        own.append(property(QStringLiteral("visible"), true, QStringLiteral("bool"), QStringLiteral("false")));
-    if (widget.own && !widget.pool.isEmpty())
-        own.append(untranslated(names::pool, widget.pool));
-    if (widget.own && widget.index >= 0)
-        own.append(property(names::index, true, QStringLiteral("number"), QString::number(widget.index)));
-    if (!geometry::holdsExactly(pixels, widget.left, widget.top, widget.width, widget.height))
-        own.append(rect(names::twips, true, QStringLiteral("rectf"),
-                        {twipsText(widget.left), twipsText(widget.top), twipsText(widget.width), twipsText(widget.height)}));
-    // A text that XML cannot hold whole (a NUL, a lone surrogate) goes
-    // exactly beside the one Qt's readers read, as UTF-16 in base64.
-    if (widget.own && !picture && xmlText(widget.text) != widget.text)
-        own.append(property(names::exactText, true, QStringLiteral("cstring"), QString::fromLatin1(utf16Of(widget.text).toBase64())));
-    if (picture && !widget.picture.isEmpty())
-        own.append(property(names::picture, true, QStringLiteral("cstring"), QString::fromLatin1(widget.picture.toBase64())));
+    for (const QString &name : writtenOwn(widget)) {
+        if (name == QLatin1StringView("geometry"))
+            own.append(geometryOf(pixels.x, pixels.y, pixels.width, pixels.height));
+        else if (name == QLatin1StringView("frameShape"))
+            own.append(property(name, false, QStringLiteral("enum"), QStringLiteral("QFrame::Box")));
+        else if (name == QLatin1StringView("text"))
+            own.append(textProperty(name, widget.text, widget.kept));
+        else if (name == QLatin1StringView("readOnly"))
+            own.append(property(name, false, QStringLiteral("bool"), QStringLiteral("true")));
+        else if (name == QLatin1StringView("visible"))
+            own.append(property(name, true, QStringLiteral("bool"), QStringLiteral("false")));
+        else if (name == names::pool)
+            own.append(untranslated(name, widget.pool));
+        else if (name == names::index)
+            own.append(property(name, true, QStringLiteral("number"), QString::number(widget.index)));
+        else if (name == names::twips)
+            own.append(rect(name, true, QStringLiteral("rectf"),
+                            {twipsText(widget.left), twipsText(widget.top), twipsText(widget.width), twipsText(widget.height)}));
+        else if (name == names::exactText)
+            own.append(property(name, true, QStringLiteral("cstring"), QString::fromLatin1(utf16Of(widget.text).toBase64())));
+        else if (name == names::picture)
+            own.append(property(name, true, QStringLiteral("cstring"), QString::fromLatin1(widget.picture.toBase64())));
+    }
     writeProperties(writer, own, widget.kept, picture ? QLatin1StringView() : QLatin1StringView("text"));
     writer.writeEndElement();
 }
@@ -178,14 +191,16 @@ void writeForm(QXmlStreamWriter &writer, const Form &form)
     writer.writeAttribute(QStringLiteral("class"), form.className);
     writer.writeAttribute(QStringLiteral("name"), form.objectName);
     QList<Write> own;
-    own.append(geometryOf(0, 0, form.width, form.height));
-    if (!form.title.isEmpty())
-        own.append(textProperty(QStringLiteral("windowTitle"), form.title, form.kept));
-    for (const names::Kind &kind : names::kinds) {
-        for (const auto &[pool, count] : form.counters) {
-            if (pool == kind.pool)
-                own.append(property(names::counterPrefix + pool + names::counterSuffix, true, QStringLiteral("number"),
-                                    QString::number(count)));
+    for (const QString &name : writtenOwn(form)) {
+        if (name == QLatin1StringView("geometry")) {
+            own.append(geometryOf(0, 0, form.width, form.height));
+        } else if (name == QLatin1StringView("windowTitle")) {
+            own.append(textProperty(name, form.title, form.kept));
+        } else {
+            for (const auto &[pool, count] : form.counters) {
+                if (name == names::counterPrefix + pool + names::counterSuffix)
+                    own.append(property(name, true, QStringLiteral("number"), QString::number(count)));
+            }
         }
     }
     writeProperties(writer, own, form.kept, QLatin1StringView("windowTitle"));
@@ -195,6 +210,48 @@ void writeForm(QXmlStreamWriter &writer, const Form &form)
 }
 
 } // namespace
+
+QStringList writtenOwn(const Widget &widget)
+{
+    const bool picture = isPicture(widget);
+    const geometry::Pixels pixels = geometry::pixelsOf(widget.left, widget.top, widget.width, widget.height);
+    QStringList names{QStringLiteral("geometry")};
+    if (widget.own && picture && !keeps(widget.kept, QLatin1StringView("frameShape")))
+        names.append(QStringLiteral("frameShape"));
+    if (!picture && writesText(widget.text, widget.kept, QLatin1StringView("text")))
+        names.append(QStringLiteral("text"));
+    if (widget.own && widget.pool == names::textBoxPool && !keeps(widget.kept, QLatin1StringView("readOnly")))
+        names.append(QStringLiteral("readOnly"));
+    if (!widget.visible)
+        names.append(QStringLiteral("visible"));
+    if (widget.own && !widget.pool.isEmpty())
+        names.append(names::pool);
+    if (widget.own && widget.index >= 0)
+        names.append(names::index);
+    if (!geometry::holdsExactly(pixels, widget.left, widget.top, widget.width, widget.height))
+        names.append(names::twips);
+    // A text that XML cannot hold whole (a NUL, a lone surrogate) goes
+    // exactly beside the one Qt's readers read, as UTF-16 in base64.
+    if (widget.own && !picture && xmlText(widget.text) != widget.text)
+        names.append(names::exactText);
+    if (picture && !widget.picture.isEmpty())
+        names.append(names::picture);
+    return names;
+}
+
+QStringList writtenOwn(const Form &form)
+{
+    QStringList names{QStringLiteral("geometry")};
+    if (writesText(form.title, form.kept, QLatin1StringView("windowTitle")))
+        names.append(QStringLiteral("windowTitle"));
+    for (const names::Kind &kind : names::kinds) {
+        for (const auto &[pool, count] : form.counters) {
+            if (pool == kind.pool)
+                names.append(names::counterPrefix + pool + names::counterSuffix);
+        }
+    }
+    return names;
+}
 
 QByteArray write(const Form &form)
 {

@@ -15,10 +15,14 @@
 
 namespace {
 
+// The input of the run, so that a failure's log carries it: CI keeps the
+// log but not the file libFuzzer writes.
+QByteArray input;
+
 void expect(bool holds, const char *what)
 {
     if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", what);
+        std::fprintf(stderr, "broken: %s\ninput as base64: %s\n", what, input.toBase64().constData());
         std::abort();
     }
 }
@@ -28,6 +32,7 @@ void expect(bool holds, const char *what)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    input = bytes;
     const auto result = uiform::read(bytes);
     if (const auto *error = std::get_if<uiform::Error>(&result)) {
         expect(!error->message.isEmpty(), "a refusal without a message");

@@ -422,6 +422,30 @@ private slots:
         QTest::newRow("a-kept-text-with-a-carriage-return")
             << formFile(button("a", "10", "80", "   <property name=\"toolTip\"><string>two&#13;\nlines</string></property>\n"))
             << QStringList{"a"} << "Button 150 " << false;
+        // A kept property after own ones that the writer leaves out (a
+        // visible of true, an empty text, twips the pixels hold or a
+        // change of the geometry outdated): it stays after the same ones.
+        const QByteArray tip = "   <property name=\"toolTip\"><string>tip</string></property>\n";
+        QTest::newRow("after-a-visible-of-true")
+            << formFile(button("a", "10", "80", "   <property name=\"visible\"><bool>true</bool></property>\n" + tip))
+            << QStringList{"a"} << "Button 150 " << false;
+        QTest::newRow("after-an-empty-text")
+            << formFile(button("a", "10", "80", "   <property name=\"text\"><string></string></property>\n" + tip))
+            << QStringList{"a"} << "Button 150 " << false;
+        QTest::newRow("after-twips-the-pixels-hold") << formFile(button("a", "10", "80", twipsOf("150") + tip)) << QStringList{"a"}
+                                                     << "Button 150 " << false;
+        QTest::newRow("after-twips-another-tool-outdated") << formFile(button("a", "40", "80", twipsOf("142.5") + tip))
+                                                           << QStringList{"a"} << "Button 600 " << false;
+        // The marks of an empty text, which stood after a property the
+        // writer puts after the text.
+        QTest::newRow("marks-of-an-empty-text-after-the-pool")
+            << formFile(button("a", "10", "80", twipsOf("150") + tip + "   <property name=\"text\"><string notr=\"true\"/></property>\n"))
+            << QStringList{"a"} << "Button 150 " << false;
+        QTest::newRow("marks-of-an-empty-title")
+            << formFile("  <property name=\"toolTip\"><string>tip</string></property>\n"
+                        "  <property name=\"windowTitle\"><string comment=\"the title\"/></property>\n"
+                        + button("a"))
+            << QStringList{"a"} << "Button 150 " << false;
         QByteArray dialog(designerFile);
         dialog.replace("class=\"QWidget\"", "class=\"QDialog\"");
         QTest::newRow("a-dialog") << dialog << QStringList{"userLabel", "userEdit", "okButton", "logo"} << "Text 600 &User:" << true;
