@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/uiform.h"
 #include "sizer/controlbounds.h"
 
 #include <QString>
@@ -14,15 +15,19 @@ class QMimeData;
 namespace clipboard {
 
 // The editor's own type: a `.ui` form of the one copied widget, with its
-// pool, its bounds to the twip and its caption, text or picture, which the
-// format's reader reads within its limits (`format/limits.h`). An older
-// editor's copy, of another form, went in another type.
+// pool, its bounds to the twip, its caption, text or picture and the
+// properties it kept from its file, which the format's reader reads within
+// its limits (`format/limits.h`). An older editor's copy, of another form,
+// went in another type.
 inline constexpr char mimeType[] = "application/x-oxbeam-control+xml";
 
 struct ControlCopy {
     int8_t pool = -1; // its position in the pool table
     ControlBounds bounds;
     QVariant content; // a caption or text, or a picture
+    // What the control holds that the editor does not use (a tool tip, a
+    // font, ...), as its file gave it: a copy carries it along.
+    QList<uiform::KeptProperty> kept;
 };
 
 // The clipboard's data for a copy: the editor's own type, and as text the

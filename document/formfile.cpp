@@ -4,13 +4,10 @@
 #include "frmDesign.h"
 #include "platform/controls/control.h"
 #include "platform/core/errors.h"
+#include "platform/painting/picturepng.h"
 #include "platform/painting/tiledimage.h"
 #include "pools.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -30,40 +27,6 @@ bool isBound(float value, bool size)
 {
     constexpr float largest = float(std::numeric_limits<int32_t>::max());
     return std::isfinite(value) && value <= largest && value >= (size ? 0.0f : -largest);
-}
-
-QByteArray pngOf(const TiledImage &picture)
-{
-    if (picture.isNull())
-        return {};
-    QImage image(picture.size(), QImage::Format_ARGB32);
-    image.fill(picture.background());
-    {
-        QPainter painter(&image);
-        picture.paint(painter, image.rect());
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
-// A picture read back, refused when its size is none or beyond the limit
-// before anything of it is decoded.
-std::optional<TiledImage> pictureOf(QByteArray png)
-{
-    QBuffer buffer(&png);
-    QImageReader reader(&buffer, "PNG");
-    const QSize size = reader.size();
-    if (size.isEmpty() || size.width() > maxPictureSide || size.height() > maxPictureSide)
-        return std::nullopt;
-    const QImage image = reader.read();
-    if (image.size() != size)
-        return std::nullopt;
-    TiledImage picture(size, qRgb(255, 255, 255));
-    picture.draw(QRect(QPoint(), size), [&](QPainter &painter) { painter.drawImage(0, 0, image); });
-    return picture;
 }
 
 bool isPicturePool(int pool)
@@ -129,6 +92,46 @@ void keepForeignNumbering(uiform::Form &form)
 
 } // namespace
 
+void Record::swapMember(ControlKey key, std::unique_ptr<Member> &held)
+{
+    std::unique_ptr<Member> was;
+    if (const auto it = members.find(keyOf(key)); it != members.end()) {
+        was = std::make_unique<Member>(std::move(*it));
+        members.erase(it);
+    }
+    if (held)
+        members.insert(keyOf(key), std::move(*held));
+    held = std::move(was);
+}
+
+uiform::Widget widgetOf(int8_t pool, const ControlBounds &bounds, const QVariant &content)
+{
+    uiform::Widget w;
+    w.pool = QLatin1String(pools::table[size_t(pool)].name);
+    w.className = uiform::classOfPool(w.pool);
+    w.left = bounds.Left;
+    w.top = bounds.Top;
+    w.width = bounds.Width;
+    w.height = bounds.Height;
+    if (isPicturePool(pool))
+        w.picture = pngOf(content.value<TiledImage>());
+    else
+        w.text = content.toString();
+    return w;
+}
+
+std::optional<QVariant> contentOf(const uiform::Widget &widget, int8_t pool)
+{
+    if (!isPicturePool(pool))
+        return widget.text;
+    if (widget.picture.isEmpty())
+        return QVariant::fromValue(LoadPicture());
+    const std::optional<TiledImage> picture = pictureOfPng(widget.picture, maxPictureSide);
+    if (!picture)
+        return std::nullopt;
+    return QVariant::fromValue(*picture);
+}
+
 uiform::Form formOf(const frmDesign &doc)
 {
     auto &form = const_cast<frmDesign &>(doc);
@@ -178,20 +181,10 @@ uiform::Form formOf(const frmDesign &doc)
             if (!c->Visible() && members::Members::isEmptyContent(content) && home->bounds == ControlBounds::of(c))
                 continue;
         }
-        uiform::Widget w;
-        w.className = uiform::classOfPool(QLatin1String(pools::table[size_t(key.pool)].name));
+        uiform::Widget w = widgetOf(key.pool, ControlBounds::of(c), content);
         w.objectName = nameOf(c, key);
-        w.pool = QLatin1String(pools::table[size_t(key.pool)].name);
         w.index = key.index;
-        w.left = c->Left();
-        w.top = c->Top();
-        w.width = c->Width();
-        w.height = c->Height();
         w.visible = c->Visible();
-        if (isPicturePool(key.pool))
-            w.picture = pngOf(content.value<TiledImage>());
-        else
-            w.text = content.toString();
         if (const auto it = record.members.constFind(Record::keyOf(key)); it != record.members.cend()) {
             w.kept = it->kept;
             w.own = it->own;
@@ -265,22 +258,16 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
         objectNames.insert(w.objectName);
         if (!isBound(w.left, false) || !isBound(w.top, false) || !isBound(w.width, true) || !isBound(w.height, true))
             return errorAt(w, QStringLiteral("the bounds of \"%1\" are beyond what a control holds").arg(w.objectName));
-        std::optional<TiledImage> picture;
-        if (isPicturePool(key.pool) && !w.picture.isEmpty()) {
-            picture = pictureOf(w.picture);
-            if (!picture)
-                return errorAt(w, QStringLiteral("the picture of \"%1\" is no PNG picture of at most %2 pixels a side")
-                                      .arg(w.objectName)
-                                      .arg(maxPictureSide));
-        }
+        const std::optional<QVariant> content = contentOf(w, key.pool);
+        if (!content)
+            return errorAt(w, QStringLiteral("the picture of \"%1\" is no PNG picture of at most %2 pixels a side")
+                                  .arg(w.objectName)
+                                  .arg(maxPictureSide));
 
         Control *member = doc.hasMember(poolName, key.index) ? doc.Member(poolName, key.index)
                                                              : doc.members().loadMember(key);
         member->Move(w.left, w.top, w.width, w.height);
-        if (isPicturePool(key.pool))
-            members::Members::setContent(member, QVariant::fromValue(picture ? *picture : LoadPicture()));
-        else
-            members::Members::setContent(member, w.text);
+        members::Members::setContent(member, *content);
         member->setVisible(w.visible);
         stack.append(member);
         record.members.insert(Record::keyOf(key), {w.objectName, w.kept, w.own});

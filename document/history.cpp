@@ -140,10 +140,11 @@ void BoundsStep::forth()
 
 PlaceStep::PlaceStep(frmDesign *doc, Arrival arrival, ControlKey member, int16_t counterBefore, int16_t counterAfter,
                      ControlKey selectedBefore, std::optional<Before> before, const ControlBounds &after,
-                     std::optional<QVariant> content)
+                     std::optional<QVariant> content, const QList<uiform::KeptProperty> &kept)
     : Step(doc, poolText(verbOf(arrival), member))
     , m_before(before ? std::make_unique<const Before>(*before) : nullptr)
     , m_content(content ? std::make_unique<const QVariant>(*content) : nullptr)
+    , m_entry(kept.isEmpty() ? nullptr : std::make_unique<formfile::Record::Member>(formfile::Record::Member{{}, kept, true}))
     , m_after(after)
     , m_member(member)
     , m_selectedBefore(selectedBefore)
@@ -156,6 +157,7 @@ PlaceStep::PlaceStep(frmDesign *doc, Arrival arrival, ControlKey member, int16_t
 void PlaceStep::back()
 {
     members().setCounter(m_member, m_counterBefore);
+    doc()->fileRecord().swapMember(m_member, m_entry);
     if (Control *c = members().controlAt(m_member)) {
         if (m_before) {
             if (m_content)
@@ -171,6 +173,7 @@ void PlaceStep::back()
 void PlaceStep::forth()
 {
     members().setCounter(m_member, m_counterAfter);
+    doc()->fileRecord().swapMember(m_member, m_entry);
     Control *c = m_before ? members().controlAt(m_member) : members().loadMember(m_member);
     if (c) {
         if (m_content)
@@ -194,6 +197,7 @@ DeleteStep::DeleteStep(frmDesign *doc, Departure departure, ControlKey member, i
 void DeleteStep::back()
 {
     members().setCounter(m_member, m_counterBefore);
+    doc()->fileRecord().swapMember(m_member, m_entry);
     Control *c = m_member.index == 0 ? members().controlAt(m_member) : members().loadMember(m_member);
     if (c) {
         if (m_cleared)
@@ -208,6 +212,7 @@ void DeleteStep::back()
 void DeleteStep::forth()
 {
     members().setCounter(m_member, m_counterAfter);
+    doc()->fileRecord().swapMember(m_member, m_entry);
     if (Control *c = members().controlAt(m_member))
         members().removeMember(c);
     members().showSelection({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formfile.h"
 #include "members.h"
 #include "sizer/CControlSizer.h"
 
@@ -76,10 +77,11 @@ public:
     };
 
     // `before` is none for a member that the step makes; `content` none for
-    // a placement, which leaves the content as it is.
+    // a placement, which leaves the content as it is; `kept` what a copy
+    // carried of its file, none for a placement.
     PlaceStep(frmDesign *doc, Arrival arrival, ControlKey member, int16_t counterBefore, int16_t counterAfter,
               ControlKey selectedBefore, std::optional<Before> before, const ControlBounds &after,
-              std::optional<QVariant> content);
+              std::optional<QVariant> content, const QList<uiform::KeptProperty> &kept = {});
 
 private:
     void back() override;
@@ -87,6 +89,9 @@ private:
 
     std::unique_ptr<const Before> m_before;
     std::unique_ptr<const QVariant> m_content;
+    // Done, what the file's record held for the member that stood there;
+    // undone, the placed control's own.
+    std::unique_ptr<formfile::Record::Member> m_entry;
     ControlBounds m_after;
     ControlKey m_member;
     ControlKey m_selectedBefore;
@@ -115,6 +120,8 @@ private:
 
     MemberPlace m_before;
     std::unique_ptr<const QVariant> m_cleared;
+    // Done, what the file's record held for the member taken out.
+    std::unique_ptr<formfile::Record::Member> m_entry;
     ControlKey m_member;
     int16_t m_counterBefore;
     int16_t m_counterAfter;

@@ -75,7 +75,8 @@ void frmDesign::place(const pools::Pool &pool, const clipboard::ControlCopy *cop
                                                  : history::Arrival::Paste;
     m_history->push(new history::PlaceStep(this, arrival, {poolAt, int16_t(taken)}, counterBefore, counterAfter,
                                            selectedBefore, before,
-                                           after, copy ? std::optional<QVariant>(copy->content) : std::nullopt));
+                                           after, copy ? std::optional<QVariant>(copy->content) : std::nullopt,
+                                           copy ? copy->kept : QList<uiform::KeptProperty>()));
 }
 
 // The copy's place, one grid step right and down for each control that
@@ -175,7 +176,8 @@ std::optional<clipboard::ControlCopy> frmDesign::copyOfSelection() const
     const members::ControlKey member = m_members.keyOf(ctl);
     if (!member.namesMember())
         return std::nullopt;
-    return clipboard::ControlCopy{member.pool, ControlBounds::of(ctl), members::Members::contentOf(ctl)};
+    return clipboard::ControlCopy{member.pool, ControlBounds::of(ctl), members::Members::contentOf(ctl),
+                                  m_fileRecord.members.value(formfile::Record::keyOf(member)).kept};
 }
 
 void frmDesign::paste(const clipboard::ControlCopy &copy)

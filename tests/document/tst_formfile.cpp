@@ -1,15 +1,20 @@
 #include "documentstate.h"
+#include "errorsink.h"
+#include "pictures.h"
 #include "testsupport.h"
 
 #include "document/formfile.h"
 #include "document/frmDesign.h"
+#include "format/limits.h"
 #include "platform/controls/control.h"
 #include "platform/painting/tiledimage.h"
 #include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,10 +52,31 @@ TiledImage drawnPicture()
     return picture;
 }
 
+TiledImage greyPicture()
+{
+    TiledImage picture(QSize(50, 30), qRgb(255, 255, 255));
+    picture.draw(QRect(0, 0, 50, 30), [](QPainter &painter) {
+        painter.fillRect(5, 5, 20, 20, QColor(90, 90, 90));
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawLine(0, 29, 49, 0);
+    });
+    return picture;
+}
+
+// A picture as another program gave it to a paste: every pixel its own.
+TiledImage noisePicture()
+{
+    const QImage image = noise(QSize(96, 80));
+    TiledImage picture(image.size(), qRgb(255, 255, 255));
+    picture.draw(image.rect(), [&](QPainter &painter) { painter.drawImage(0, 0, image); });
+    return picture;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Build)
 Q_DECLARE_METATYPE(uiform::Form)
+Q_DECLARE_METATYPE(TiledImage)
 
 // A document saved and opened again is the document that was saved, whole:
 // counters, members with their bounds to the twip, visibility and content,
@@ -148,6 +174,43 @@ private slots:
         QVERIFY(!DocumentFiles::isModified(opened));
         QVERIFY(!opened->subWindow()->isWindowModified());
         QCOMPARE(DocumentFiles::bytesOf(opened), bytes);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
+    }
+
+    // A picture saved and opened again is the same pixels. Written on white
+    // as it is read back, it needs no alpha channel, and a grey one is
+    // written in grey.
+    void picturesAsSaved_data()
+    {
+        QTest::addColumn<TiledImage>("picture");
+        QTest::addColumn<int>("written"); // the format Qt's reader reads the file's PNG in
+        QTest::newRow("drawn in colours") << drawnPicture() << int(QImage::Format_RGB32);
+        QTest::newRow("grey") << greyPicture() << int(QImage::Format_Grayscale8);
+        QTest::newRow("every pixel its own") << noisePicture() << int(QImage::Format_RGB32);
+    }
+    void picturesAsSaved()
+    {
+        QFETCH(TiledImage, picture);
+        QFETCH(int, written);
+        Editor editor;
+        QTemporaryDir dir;
+        frmDesign *doc = editor.document();
+        setContent(doc, "Pict", 0, QVariant::fromValue(picture));
+        const QString path = dir.filePath(QStringLiteral("picture.ui"));
+        QString why;
+        QVERIFY2(editor.main()->files()->saveTo(doc, path, &why), qPrintable(why));
+
+        const auto read = uiform::readFile(path);
+        QVERIFY(std::holds_alternative<uiform::Form>(read));
+        QByteArray png = std::get<uiform::Form>(read).widgets.front().picture;
+        QBuffer buffer(&png);
+        QImageReader reader(&buffer, "PNG");
+        QCOMPARE(int(reader.imageFormat()), written);
+
+        frmDesign *opened = editor.main()->files()->openFile(path);
+        QVERIFY(opened);
+        const QVariant back = members::Members::contentOf(member(opened, "Pict", 0));
+        QCOMPARE(imageOf(back.value<TiledImage>()), imageOf(picture));
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
@@ -250,6 +313,23 @@ private slots:
         uiform::Form sameName;
         sameName.widgets = {one("Button", 1, 0, 3), one("Button", 2, 0, 3)};
         QTest::newRow("two widgets of one name") << sameName << "two controls are named" << 3;
+        // Pictures another program could have written: refused with the
+        // format's message, and not a word from the PNG library.
+        auto picture = [&](const QByteArray &png) {
+            uiform::Widget w = one("Pict", 1, 0, 6);
+            w.className = QStringLiteral("QLabel");
+            w.picture = png;
+            uiform::Form f;
+            f.widgets = {w};
+            return f;
+        };
+        const char *noPicture = "is no PNG picture of at most";
+        QTest::newRow("a picture cut short") << picture(brokenPng(true)) << noPicture << 6;
+        QTest::newRow("a picture broken inside") << picture(brokenPng(false)) << noPicture << 6;
+        QTest::newRow("a picture of no PNG") << picture(QByteArrayLiteral("GIF89a")) << noPicture << 6;
+        QImage wide(uiform::limits::maxPictureSide + 1, 1, QImage::Format_RGB32);
+        wide.fill(Qt::white);
+        QTest::newRow("a picture too wide") << picture(pngBytes(wide)) << noPicture << 6;
     }
     void refused()
     {
@@ -257,7 +337,11 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, line);
         frmDesign doc;
-        const auto error = formfile::build(doc, form);
+        std::optional<uiform::Error> error;
+        QStringList warnings;
+        const QByteArray printed = standardErrorOf([&] { warnings = warningsOf([&] { error = formfile::build(doc, form); }); });
+        QCOMPARE(printed, QByteArray());
+        QCOMPARE(warnings, QStringList());
         QVERIFY(error);
         QVERIFY2(error->message.contains(message), qPrintable(error->message));
         QCOMPARE(error->line, line);

@@ -7,6 +7,7 @@
 #include "errorsink.h"
 #include "focus.h"
 #include "fragment.h"
+#include "pictures.h"
 #include "readout.h"
 #include "testsupport.h"
 
@@ -206,55 +207,11 @@ QString Fragment::*boundNamed(const char *name)
     return std::find_if(std::begin(bounds), std::end(bounds), [&](const auto &b) { return qstrcmp(b.first, name) == 0; })->second;
 }
 
-// A PNG of `image`; at Qt's quality 100 deflate stores the pixels as they are.
-QByteArray pngBytes(const QImage &image, int quality = -1)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG", quality);
-    return png;
-}
-
 QByteArray pngOf(QSize size)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     return pngBytes(image).toBase64();
-}
-
-// A picture of random pixels, which deflate cannot shrink: the most bytes a
-// picture of its size takes.
-QImage noise(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QRandomGenerator generator(37);
-    for (int y = 0; y < size.height(); ++y)
-        generator.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), size.width());
-    return image;
-}
-
-// A PNG whose header reads well, cut short or broken inside its pixels'
-// chunk, which a PNG library stops at with an error.
-QByteArray brokenPng(bool cutShort)
-{
-    QByteArray png = pngBytes(noise(QSize(64, 64)));
-    if (cutShort) {
-        png.truncate(png.size() / 2);
-    } else {
-        for (qsizetype i = 100; i < 200; ++i)
-            png[i] = char(png[i] ^ 0x55);
-    }
-    return png.toBase64();
-}
-
-QImage imageOf(const TiledImage &picture)
-{
-    QImage image(picture.size(), QImage::Format_RGB32);
-    image.fill(picture.background());
-    QPainter painter(&image);
-    picture.paint(painter, image.rect());
-    return image;
 }
 
 void putOnClipboard(const QByteArray &data)
@@ -513,8 +470,8 @@ private slots:
         QTest::newRow("picture not base64") << Fragment::picturebox("*** not a picture ***").bytes();
         QTest::newRow("picture no PNG") << Fragment::picturebox(QByteArray("GIF89a").toBase64()).bytes();
         QTest::newRow("picture too wide") << Fragment::picturebox(pngOf(QSize(maxPictureSide + 1, 1))).bytes();
-        QTest::newRow("picture cut short") << Fragment::picturebox(brokenPng(true)).bytes();
-        QTest::newRow("picture broken inside") << Fragment::picturebox(brokenPng(false)).bytes();
+        QTest::newRow("picture cut short") << Fragment::picturebox(brokenPng(true).toBase64()).bytes();
+        QTest::newRow("picture broken inside") << Fragment::picturebox(brokenPng(false).toBase64()).bytes();
     }
 
     // A clipboard with anything but a control of this editor pastes

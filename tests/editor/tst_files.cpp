@@ -3,6 +3,7 @@
 #include "teststore.h"
 #include "testsupport.h"
 
+#include "document/formfile.h"
 #include "document/frmDesign.h"
 #include "format/limits.h"
 #include "platform/controls/control.h"
@@ -154,7 +155,29 @@ const QByteArray designerForm = R"(<?xml version="1.0" encoding="UTF-8"?>
 </ui>
 )";
 
+// The buttons a document writes, bottom to top, each as its name, its
+// member and the names of the properties it kept from its file:
+// "okButton Button(0) toolTip".
+QStringList buttonsWritten(const frmDesign *doc)
+{
+    QStringList buttons;
+    for (const uiform::Widget &w : formfile::formOf(*doc).widgets) {
+        if (w.pool != QLatin1String("Button"))
+            continue;
+        QString line = QStringLiteral("%1 %2(%3)").arg(w.objectName, w.pool).arg(w.index);
+        for (const uiform::KeptProperty &property : w.kept)
+            line += QLatin1Char(' ') + property.name;
+        buttons.append(line);
+    }
+    return buttons;
+}
+
 } // namespace
+
+// The keys of a row: Del, the Edit menu's keys (Z, Y, X, V, D with Ctrl),
+// and P for a button placed from the toolbox.
+using KeyRow = QList<char>;
+Q_DECLARE_METATYPE(KeyRow)
 
 class FilesTest : public QObject {
     Q_OBJECT
@@ -438,6 +461,62 @@ private slots:
                 changed.append(i + 1);
         }
         QCOMPARE(changed, QList<int>{19}); // the button's x
+    }
+
+    // What a control kept of its file (the OK button's tool tip) is the
+    // control's: it goes with a deletion and comes back with its undo, a
+    // cut, a paste and a duplicate carry it, and a button placed where a
+    // deleted one stood is a new control that starts with none of it.
+    void keptGoesWithItsControl_data()
+    {
+        QTest::addColumn<KeyRow>("keys");
+        QTest::addColumn<QStringList>("written");
+        const QString ok = QStringLiteral("okButton Button(0) toolTip");
+        const QString fresh0 = QStringLiteral("Button0 Button(0)");
+        const QString copied1 = QStringLiteral("Button1 Button(1) toolTip");
+        const QString fresh1 = QStringLiteral("Button1 Button(1)");
+        QTest::newRow("untouched") << KeyRow{} << QStringList{ok};
+        QTest::newRow("deleted, a button placed") << KeyRow{'-', 'P'} << QStringList{fresh0};
+        QTest::newRow("deleted, undone") << KeyRow{'-', 'Z'} << QStringList{ok};
+        QTest::newRow("deleted, a button placed, both undone") << KeyRow{'-', 'P', 'Z', 'Z'} << QStringList{ok};
+        QTest::newRow("deleted, undone, redone, a button placed") << KeyRow{'-', 'Z', 'Y', 'P'} << QStringList{fresh0};
+        QTest::newRow("cut, pasted") << KeyRow{'X', 'V'} << QStringList{QStringLiteral("Button0 Button(0) toolTip")};
+        QTest::newRow("duplicated") << KeyRow{'D'} << QStringList{ok, copied1};
+        QTest::newRow("duplicated, undone, redone") << KeyRow{'D', 'Z', 'Y'} << QStringList{ok, copied1};
+        QTest::newRow("duplicated, undone, a button placed") << KeyRow{'D', 'Z', 'P'} << QStringList{ok, fresh1};
+        QTest::newRow("the duplicate deleted, a button placed") << KeyRow{'D', '-', 'P'} << QStringList{ok, fresh1};
+    }
+    void keptGoesWithItsControl()
+    {
+        QFETCH(KeyRow, keys);
+        QFETCH(QStringList, written);
+        Editor editor;
+        const QString file = path(QStringLiteral("designer.ui"));
+        QVERIFY(writeFile(file, designerForm));
+        frmDesign *doc = editor.main()->files()->openFile(file);
+        QVERIFY(doc);
+        Control *okButton = doc->Member(QStringLiteral("Button"), 0);
+        input::click(okButton, input::centre(okButton));
+        QCOMPARE(doc->selectedControl(), okButton);
+        for (const char key : keys) {
+            if (key == 'P')
+                placeButton(editor);
+            else if (key == '-')
+                input::key(editor.main(), Qt::Key_Delete, Qt::NoModifier);
+            else
+                input::key(editor.main(), Qt::Key(key), Qt::ControlModifier);
+            settle();
+        }
+        QCOMPARE(buttonsWritten(doc), written);
+
+        // As the file holds it, read again.
+        const QString saved = path(QStringLiteral("saved.ui"));
+        QString why;
+        QVERIFY2(editor.main()->files()->saveTo(doc, saved, &why), qPrintable(why));
+        frmDesign *opened = editor.main()->files()->openFile(saved);
+        QVERIFY(opened);
+        QCOMPARE(buttonsWritten(opened), written);
+        QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
     // The last ten files, the newest first; a file gone leaves the list
