@@ -9,9 +9,10 @@ namespace platform {
 
 // A picture box's picture as PNG bytes and back, one way for every place
 // that keeps a picture (the clipboard, a form file). The picture is written
-// on white, as it is read back, so at 24 bits, or at 8 for a grey one,
-// rather than 32: a picture saved and read again is the same pixels, and
-// the bytes are a quarter fewer or less. A null picture gives no bytes.
+// on white, as it is read back, so a picture written and read again is the
+// same pixels; with no alpha left to carry it goes at 24 bits, or at 8 for
+// a grey one, rather than 32 (a grey gradient takes a third of the bytes, a
+// picture of noise six sevenths). A null picture gives no bytes.
 QByteArray pngOf(const TiledImage &picture);
 
 // A picture read back from PNG bytes a stranger may have written, without a
