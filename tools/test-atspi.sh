@@ -36,7 +36,7 @@ export NO_AT_BRIDGE=0 PYTHONDONTWRITEBYTECODE=1
 # Under openbox, then bare; each run on a session and accessibility bus of its own.
 status=0 verdicts=()
 scripts=("$@")
-[ ${#scripts[@]} -eq 0 ] && scripts=(keyboard screenreader)
+[ ${#scripts[@]} -eq 0 ] && scripts=(keyboard screenreader recovery)
 for script in "${scripts[@]}"; do
   for manager in openbox none; do
     if dbus-run-session -- /usr/bin/python3 "tests/atspi/$script.py" "$editor" "$manager" \
