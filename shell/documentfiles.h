@@ -77,6 +77,22 @@ public:
     // one must stay open.
     bool mayCloseAll();
 
+    // The session's end: where the session manager lets the editor ask,
+    // each modified document gets the question, and an answer that keeps
+    // one open cancels the end. Written against the three calls of
+    // QSessionManager it needs, which no program can make for itself, so
+    // that a test drives it with a manager of its own.
+    template <typename Manager>
+    void commitData(Manager &manager)
+    {
+        if (!manager.allowsInteraction())
+            return;
+        const bool mayEnd = mayCloseAll();
+        manager.release();
+        if (!mayEnd)
+            manager.cancel();
+    }
+
     // The recent files, the newest first, as the settings store keeps them.
     QStringList recentFiles() const;
     void clearRecent();

@@ -119,14 +119,8 @@ mfrmMain::mfrmMain()
                     [this](QMdiSubWindow *window) { activeDocumentChanged(window); }));
     // The session's end asks as the window's close does; cancelled, the
     // session goes on.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, guarded(QStringLiteral("Session_CommitData"), [this](QSessionManager &manager) {
-                if (manager.allowsInteraction()) {
-                    const bool mayEnd = m_files->mayCloseAll();
-                    manager.release();
-                    if (!mayEnd)
-                        manager.cancel();
-                }
-            }));
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            guarded(QStringLiteral("Session_CommitData"), [this](QSessionManager &manager) { m_files->commitData(manager); }));
 }
 
 // The workspace and its documents outlive this part of the window while it

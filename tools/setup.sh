@@ -14,14 +14,15 @@ set -euo pipefail
 
 # The desktop checks, the Wayland run's virtual seat and the benchmarks
 # build with everything else, so a build needs the X input, pointer and
-# damage extensions' libraries, the Wayland client and keymap libraries,
-# valgrind's header that lets the benchmarks count one step alone, and
+# damage extensions' libraries, the Wayland client and keymap libraries, the
+# session management library that the screen-reader run's session manager
+# speaks, valgrind's header that lets the benchmarks count one step alone, and
 # libpng's, whose errors a clipboard's picture is read with in silence. The
 # test of Qt's own readers of the editor's files builds with QUiLoader
 # (qt6-tools-dev), whose CMake files look for Qt's OpenGL module's
 # (libqt6opengl6-dev, which Debian 12's qt6-tools-dev does not pull in).
 build=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libgl-dev libpng-dev qt6-tools-dev libqt6opengl6-dev
-  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev pkg-config valgrind)
+  libx11-dev libxtst-dev libxfixes-dev libxdamage-dev libwayland-dev libxkbcommon-dev libsm-dev pkg-config valgrind)
 # xvfb-run, which tools/run.sh names without a display, needs xauth.
 run=("${build[@]}" fonts-dejavu-core xvfb xauth)
 # The X checks also start the editor in Qt's GTK platform theme, light and dark.

@@ -6,17 +6,20 @@
 # is reported; any failing fails the script. With OXBEAM_BUILT (as CTest
 # runs it, label atspi) it runs the editor of that build directory and
 # builds nothing. Arguments name the scripts to run (keyboard,
-# screenreader); without any, both run.
+# screenreader, recovery, sessionend); without any, all of them run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/lib.sh
 build="${OXBEAM_BUILT:-build}"
 if [ -z "${OXBEAM_BUILT:-}" ]; then
   tools/setup.sh atspi
-  oxbeam_build default -- oxbeam >/dev/null
+  oxbeam_build default -- oxbeam session-manager >/dev/null
 fi
 oxbeam_need atspi Xvfb openbox dbus-run-session xdotool python3 /usr/libexec/at-spi-bus-launcher
 editor=$(cd "$build" && pwd)/oxbeam
+# The session manager whose log-out sessionend.py answers.
+export OXBEAM_SESSION_MANAGER
+OXBEAM_SESSION_MANAGER=$(cd "$build" && pwd)/tests/atspi/session-manager
 
 work=$(mktemp -d)
 cleanup() {
@@ -36,7 +39,7 @@ export NO_AT_BRIDGE=0 PYTHONDONTWRITEBYTECODE=1
 # Under openbox, then bare; each run on a session and accessibility bus of its own.
 status=0 verdicts=()
 scripts=("$@")
-[ ${#scripts[@]} -eq 0 ] && scripts=(keyboard screenreader)
+[ ${#scripts[@]} -eq 0 ] && scripts=(keyboard screenreader recovery sessionend)
 for script in "${scripts[@]}"; do
   for manager in openbox none; do
     if dbus-run-session -- /usr/bin/python3 "tests/atspi/$script.py" "$editor" "$manager" \

@@ -227,7 +227,7 @@ def run(ed, check):
     if question is not None:
         buttons = [n.name.replace("&", "") for n in ed.walk(question) if n.getRoleName() == "push button"]
         texts = [n.name for n in ed.walk(question) if n.getRoleName() == "label"]
-        check(lambda: len(buttons) == 3 and "Save" in buttons and "Cancel" in buttons,
+        check(lambda: sorted(buttons) == ["Cancel", "Discard", "Save"],
               lambda: "its buttons are heard: %s" % ", ".join(buttons))
         check(lambda: any("Save the changes" in t for t in texts),
               lambda: "its question is heard: %s" % " | ".join(texts))

@@ -94,7 +94,7 @@ def session(program, manager, run):
 
 
 class Editor:
-    def __init__(self, program, platform="xcb", env=None, stderr=None):
+    def __init__(self, program, platform="xcb", env=None, stderr=None, state=None):
         import pyatspi  # only once the accessibility bus is up
         from gi.repository import GLib
         self.pyatspi = pyatspi
@@ -106,15 +106,24 @@ class Editor:
                                                "object:property-change:accessible-name")
         # A state folder of its own: an editor ended by a signal leaves its
         # unsaved documents' copies there, which the next one would offer.
-        self.state = tempfile.mkdtemp(prefix="oxbeam-state-")
+        # One given is the caller's: an editor started again in it finds
+        # what the one before left, and it stays when the editor closes.
+        self.owns_state = state is None
+        self.state = state if state is not None else tempfile.mkdtemp(prefix="oxbeam-state-")
         env = dict(os.environ, XDG_STATE_HOME=self.state, **(env or {}), QT_QPA_PLATFORM=platform)
         self.process = subprocess.Popen([program], env=env, stderr=stderr)
         self.app = None
         for _ in range(200):
             self.pump(0.05)
             for candidate in pyatspi.Registry.getDesktop(0):
-                if candidate is not None and candidate.name == "Oxbeam Content Editor" and candidate.childCount:
-                    self.app = candidate
+                # An editor killed a moment ago may still be listed, and
+                # answers nothing: only this one's process counts.
+                try:
+                    ours = candidate is not None and candidate.get_process_id() == self.process.pid
+                    if ours and candidate.name == "Oxbeam Content Editor" and candidate.childCount:
+                        self.app = candidate
+                except Exception:
+                    pass
             if self.app is not None:
                 break
         if self.app is None:
@@ -128,7 +137,18 @@ class Editor:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(5)
-        shutil.rmtree(self.state, ignore_errors=True)
+        if self.owns_state:
+            shutil.rmtree(self.state, ignore_errors=True)
+
+    def kill(self):
+        """Ends the editor as a crash does: SIGKILL, with no chance to tidy."""
+        self.process.kill()
+        self.process.wait(5)
+
+    def copies(self):
+        """The unsaved documents' copies in the recovery folder."""
+        folder = os.path.join(self.state, "oxbeam", "recovery")
+        return sorted(n for n in os.listdir(folder) if n.endswith(".journal")) if os.path.isdir(folder) else []
 
     def _heard(self, event):
         try:

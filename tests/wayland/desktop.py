@@ -6,16 +6,23 @@ its bottom-right handle with the inverted outline on the screen and the
 sizing pointer shown, drags it by its body, deletes it from its context
 menu, takes that back with Ctrl+Z and again with Ctrl+Shift+Z, and opens a
 second document with Ctrl+N. Then starts it again in the dark theme of Qt's
-GTK platform theme and reads its grid's dots against the surface. Run by
-tools/test-wayland.sh, which provides the compositor and the buses."""
+GTK platform theme and reads its grid's dots against the surface. Then, in
+an editor of its own, saves with Ctrl+S through Qt's file dialog typed into
+and opens the file again with Ctrl+O, the keys after each dialog reaching
+the document; and kills an editor (SIGKILL) after a step and answers the
+question of the one started again with keys. Run by tools/test-wayland.sh,
+which provides the compositor and the buses."""
 
 import json
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "atspi"))
 from session import HANDLES, Editor, Failures, read_tree, start_accessibility_bus  # noqa: E402
@@ -258,22 +265,45 @@ def toplevel(title):
     return None, None
 
 
+# The keys that type a character of a path: a capital with Shift, the
+# punctuation by its key's name.
+PUNCTUATION = {".": "period", "/": "slash", "-": "minus", "_": "shift+minus"}
+
+
+# What Qt 6.4 itself prints while its file dialog is up and a screen reader
+# listens: the dialog's file list (a table over a file system model that
+# fills in and sorts after it shows) is asked by the accessibility bus about
+# rows it has already replaced. Only the run that opens the dialog sees
+# them, and they name no object of the editor.
+FILE_DIALOG_NOISE = re.compile(r"qt\.accessibility\.atspi: WARNING Qt AtSpiAdaptor: Accessible invalid: .*"
+                               r"|QAccessibleTable::child: Invalid index at: \d+ \d+")
+
+
+def typed(seat, text):
+    for c in text:
+        seat.key(PUNCTUATION.get(c) or ("shift+" + c.lower() if c.isupper() else c))
+
+
 def main(program, seat_program):
     failures = Failures()
     check = failures.check
     launcher = start_accessibility_bus()
     seat = Seat(seat_program)
-    def editor_run(name, env, what, steps):
+    def editor_run(name, env, what, steps, toolkit=None):
         """The editor started anew, worked by `steps`, and its standard
-        error read back once it has run."""
+        error read back once it has run: nothing there but the lines that
+        `toolkit` matches, which are counted."""
         errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], name + ".stderr"), "w+")
         ed = Editor(program, "wayland", env=env, stderr=errors)
         print(what)
         try:
             steps(ed, seat, check)
             errors.seek(0)
-            told = errors.read().strip()
-            check(not told, "nothing on the editor's standard error%s" % (":\n" + told if told else ""))
+            lines = errors.read().strip().splitlines()
+            told = "\n".join(line for line in lines if not (toolkit and toolkit.fullmatch(line)))
+            known = " but %d lines of Qt's own about its file dialog" % (len(lines) - len(told.splitlines())) \
+                if toolkit else ""
+            check(not told, "nothing on the editor's standard error%s%s" % (known, ":\n" + told if told else ""))
         finally:
             ed.close()
 
@@ -281,6 +311,9 @@ def main(program, seat_program):
         editor_run("editor", None, "-- sway, headless: the editor as a native Wayland client", run)
         editor_run("editor-dark", {"QT_QPA_PLATFORMTHEME": "gtk3", "GTK_THEME": "Adwaita:dark"},
                    "-- the editor again, in the GTK platform theme's dark mode", run_dark)
+        editor_run("editor-files", None, "-- the editor again: a save and an open through Qt's file dialog",
+                   run_files, FILE_DIALOG_NOISE)
+        recovery(program, seat, check)
     finally:
         seat.close()
         launcher.terminate()
@@ -532,6 +565,206 @@ def run_dark(ed, seat, check):
     dot, surface = min(dots), min(rest)
     check(contrast((0, 0, 0), surface) < MARKS, "the surface is dark, black would not stand out on it: %s" % (surface,))
     check(contrast(dot, surface) >= MARKS, "the grid's dots %s stand out from it at %.2f:1" % (dot, contrast(dot, surface)))
+
+
+def shown(ed, name, under):
+    """The node of that name under `under`, once it shows."""
+    def showing():
+        node = ed.find(name=name, under=under)
+        return node if node is not None and "showing" in ed.states(node) else None
+    return ed.until(showing)
+
+
+def in_editor(ed, seat):
+    """The main window's place on the screen, and two helpers in screen
+    pixels: a node's box relative to another's, and a click at a node's
+    top-left corner beside the move handle that covers its middle."""
+    origin = until(lambda: toplevel("Oxbeam Content Editor")[0])
+
+    def within(node, outer):
+        x, y, w, h = ed.extents(node)
+        ox, oy = ed.extents(outer)[:2]
+        return (x - ox, y - oy, w, h)
+
+    def click(node, middle=False):
+        x, y, w, h = ed.extents(node)
+        seat.glide(origin[0] + x + (w // 2 if middle else 6), origin[1] + y + (h // 2 if middle else 6))
+        seat.press()
+        seat.release()
+        ed.settle(0.15)
+    return origin, within, click
+
+
+def waiting(ed, check):
+    """The check given, waiting for a condition that is a function as the
+    screen reader's checks do, with its text told as last seen."""
+    def wait(condition, what):
+        return check(ed.until(condition) if callable(condition) else condition, what() if callable(what) else what)
+    return wait
+
+
+def chooser(ed, title):
+    """Qt's file dialog of that title, once its file name field holds the
+    keyboard: what is typed then goes there. Heard from the focus events,
+    as a screen reader hears it, not read from the dialog's tree."""
+    def ready():
+        dialog = next((n for n in ed.app if n is not None and n.name == title), None)
+        if dialog is None:
+            return None
+        for event in ed.heard("focus:") + ed.heard("object:state-changed:focused"):
+            # What had the focus before may be gone by now, and answers nothing.
+            try:
+                node = event[4]
+                if node.getRoleName() == "text" and "focused" in ed.states(node):
+                    while node is not None and node.getRoleName() not in ("dialog", "file chooser", "application"):
+                        node = node.parent
+                    if node is not None and node.name == title:
+                        return dialog
+            except Exception:
+                pass
+        return None
+    return ed.until(ready)
+
+
+def dialogs(ed):
+    return [n.name for n in ed.app if n is not None and n.getRoleName() in ("dialog", "alert", "file chooser")]
+
+
+def run_files(ed, seat, check):
+    """Ctrl+S of a new document asks for a file in Qt's file dialog: a path
+    typed and Enter write a form file that reads back with the button's
+    size, and the keyboard comes back to the button. Ctrl+O of that file,
+    once its document is closed, opens it again, and the keys go on
+    reaching the editor."""
+    check = waiting(ed, check)
+    origin, within, click = in_editor(ed, seat)
+    window = ed.until(lambda: ed.find("frame", "Design document 1"))
+    check(origin is not None and window is not None, "the editor shows its first document")
+    if origin is None or window is None:
+        return
+    doc = window[0]
+    readout = ed.find("label", "Bounds of the selection")
+    click(ed.find("push button", "Button", ed.find("tool bar", "Toolbox")), middle=True)
+    button = shown(ed, "Button 0", doc)
+    check(button is not None, "a click on the toolbox's Button places Button 0")
+    if button is None:
+        return
+    click(button)
+    check(lambda: ed.focused() == ["Button 0"], lambda: "a click on it gives it the keyboard: %s" % ed.focused())
+    size = within(button, doc)[2:]
+    placed = ed.text(readout)
+
+    path = os.path.join(os.environ["HOME"], "form.ui")
+    ed.events.clear()
+    seat.key("ctrl+s")
+    check(chooser(ed, "Save As") is not None, "Ctrl+S asks for a file in the Save As dialog, its name field typed into")
+    typed(seat, path)
+    seat.key("Return")
+    check(ed.until(lambda: os.path.isfile(path) and not dialogs(ed)), "a path typed and Enter save %s" % path)
+    try:
+        root = ElementTree.parse(path).getroot()
+        geometry = [w.find("property[@name='geometry']/rect") for w in root.iter("widget")
+                    if w.get("class") == "QPushButton"]
+        saved = [(int(r.find("width").text), int(r.find("height").text)) for r in geometry]
+        form = (root.tag, root.get("version"))
+    except (OSError, ElementTree.ParseError, AttributeError, ValueError) as e:
+        saved, form = [], str(e)
+    check(form == ("ui", "4.0") and saved == [size],
+          "the file reads back as a form of one push button of the shown size %s: %s, %s" % (size, form, saved))
+    check(lambda: ed.focused() == ["Button 0"],
+          lambda: "the dialog closed, the keyboard is back on the button: %s" % ed.focused())
+    seat.key("Right")
+    # A nudge takes the edges in whole units first (ties to even).
+    moved = ed.until(lambda: (lambda b: b if b and b[0] == round(bounds(placed)[0]) + GRID * TWIPS else None)
+                     (bounds(ed.text(readout))))
+    check(moved, "Right then nudges it by a grid step: %s, before %s" % (ed.text(readout), placed))
+    seat.key("ctrl+z")
+    check(lambda: ed.text(readout) == placed, "Ctrl+Z takes the nudge back to the saved step")
+    # F10 opens the File menu: Alt+F, which does on X, opens nothing here.
+    seat.key("F10")
+    check(lambda: (lambda m: m is not None and "showing" in ed.states(m))(
+        ed.find("popup menu", under=ed.find("menu item", "File"))), "F10 opens the File menu")
+    seat.key("c")
+    check(lambda: ed.find("frame", "Design document 1") is None, "C chooses its Close: the saved document closes, unasked")
+
+    ed.events.clear()
+    seat.key("ctrl+o")
+    check(chooser(ed, "Open") is not None, "Ctrl+O asks for a file in the Open dialog, its name field typed into")
+    typed(seat, path)
+    seat.key("Return")
+    window = ed.until(lambda: not dialogs(ed) and ed.find("frame", "Design document 2"))
+    check(window is not None, "the path typed and Enter open it as a document")
+    if window is None:
+        return
+    doc = window[0]
+    button = shown(ed, "Button 0", doc)
+    check(button is not None and within(button, doc)[2:] == size,
+          "its Button 0 shows at the size saved: %s" % (within(button, doc) if button else None,))
+    check(lambda: any(n.name in [c.name for c in doc] for n in ed.walk(doc) if "focused" in ed.states(n)),
+          lambda: "the keyboard is in the opened document: %s" % ed.focused())
+    seat.key("Tab")
+    check(lambda: bounds(ed.text(readout)) is not None and [c for c in doc if "selected" in ed.states(c)],
+          lambda: "Tab then selects a control of it, its bounds read out: %s" % ed.text(readout))
+
+
+def recovery(program, seat, check):
+    """An editor killed (SIGKILL) right after a step leaves its document's
+    copy; the editor started again asks whether to restore it, and Enter on
+    the question's Restore gives the document back as the step left it."""
+    state = tempfile.mkdtemp(prefix="oxbeam-state-", dir=os.environ["XDG_RUNTIME_DIR"])
+    errors = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], "recovery.stderr"), "w+")
+    print("-- an editor killed after a step, and one started again")
+    try:
+        ed = Editor(program, "wayland", state=state, stderr=errors)
+        try:
+            origin, within, click = in_editor(ed, seat)
+            doc = ed.until(lambda: ed.find("frame", "Design document 1"))[0]
+            click(ed.find("push button", "Button", ed.find("tool bar", "Toolbox")), middle=True)
+            button = shown(ed, "Button 0", doc)
+            check(button is not None and ed.until(ed.copies), "a placement leaves a copy: %s" % ed.copies())
+            placed = within(button, doc) if button is not None else None
+            dead = ed.copies()
+            ed.kill()
+        finally:
+            ed.close()
+        check(ed.copies() == dead and len(dead) == 1, "the killed editor's copy stays: %s" % dead)
+
+        again = Editor(program, "wayland", state=state, stderr=errors)
+        wait = waiting(again, check)
+        try:
+            def question():
+                for node in again.app:
+                    if node is not None and node.getRoleName() == "alert":
+                        return node
+                return None
+            box = again.until(question)
+            check(box is not None, "the editor started again asks a question")
+            if box is None:
+                return
+            texts = " | ".join(n.name for n in again.walk(box) if n.getRoleName() == "label")
+            check("ended without saving" in texts and "never saved" in texts,
+                  "it tells of the document the other left, never saved: %s" % texts)
+            wait(lambda: [n.name.replace("&", "") for n in again.walk(box) if n.getRoleName() == "push button"
+                           and "focused" in again.states(n)] == ["Restore"],
+                  lambda: "its Restore holds the keyboard: %s" % again.focused())
+            seat.key("Return")
+            window = again.until(lambda: question() is None and again.find("frame", "Design document 2"))
+            check(window is not None, "Enter restores it as a document of its own, the question gone")
+            if window is None:
+                return
+            restored = shown(again, "Button 0", window[0])
+            check(restored is not None and within(restored, window[0]) == placed,
+                  "its Button 0 is where the step left it: %s, then %s"
+                  % (within(restored, window[0]) if restored else None, placed))
+            check(again.until(lambda: len(again.copies()) == 1 and again.copies() != dead),
+                  "the dead editor's copy gave way to the new editor's own: %s" % again.copies())
+        finally:
+            again.close()
+        errors.seek(0)
+        told = errors.read().strip()
+        check(not told, "nothing on the editors' standard error%s" % (":\n" + told if told else ""))
+    finally:
+        shutil.rmtree(state, ignore_errors=True)
 
 
 if __name__ == "__main__":
