@@ -6,11 +6,16 @@
 #include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 
+#include "platform/controls/control.h"
+
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <QTest>
 #include <QWindow>
 #include <QXmlStreamWriter>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -84,9 +89,47 @@ void bareSave(const QString &path, int controls)
     file.commit();
 }
 
+// Moves the document's buttons onto a lattice that fills it, each cell a
+// little larger than its button, so that every control shows.
+void fillWithButtons(frmDesign *doc, int controls)
+{
+    for (int i = doc->ButtonCount(); i < controls; ++i)
+        doc->addControl(QStringLiteral("Button"));
+    if (controls == 0)
+        return;
+    const double aspect = double(doc->width()) / std::max(1, doc->height());
+    const int columns = std::max(1, int(std::ceil(std::sqrt(controls * aspect))));
+    const int rows = (controls + columns - 1) / columns;
+    const float cellWidth = float(doc->width() * 15 / columns);
+    const float cellHeight = float(doc->height() * 15 / rows);
+    for (int i = 0; i < controls; ++i) {
+        platform::Control *c = doc->Member(QStringLiteral("Button"), i);
+        c->Move(float(i % columns) * cellWidth, float(i / columns) * cellHeight, cellWidth * 0.8f, cellHeight * 0.8f);
+    }
+}
+
 } // namespace
 
 namespace figures {
+
+int writeOpenForms(const QString &directory, const QList<int> &counts)
+{
+    EditorSession session;
+    for (const int controls : counts) {
+        frmDesign *doc = session.newDocument();
+        session.maximise(doc);
+        fillWithButtons(doc, controls);
+        const QString path = QDir(directory).filePath(QStringLiteral("open%1.ui").arg(controls));
+        QString why;
+        if (!session.main()->files()->saveTo(doc, path, &why)) {
+            std::fprintf(stderr, "oxbeam_bench: %s\n", qPrintable(why));
+            return 1;
+        }
+        doc->Unload();
+        session.settle();
+    }
+    return 0;
+}
 
 // Ctrl+S of a document of 1,000 and 5,000 buttons, from the key to the file
 // committed, against the bare program's save of the same widgets, taking
