@@ -84,6 +84,17 @@ void countWritten(QList<KeptProperty> &kept, const QStringList &ownRead, const Q
         property.after = before[property.after];
 }
 
+void countWritten(QList<KeptProperty> &kept, const QStringList &ownRead, const WidgetOwnSet &written)
+{
+    if (kept.isEmpty())
+        return;
+    QList<int> before(ownRead.size() + 1, 0);
+    for (qsizetype i = 0; i < ownRead.size(); ++i)
+        before[i + 1] = before[i] + (holds(written, ownRead[i]) ? 1 : 0);
+    for (KeptProperty &property : kept)
+        property.after = before[property.after];
+}
+
 // A property as it stood in the file, before the widget's end tells which
 // of them are the editor's own.
 struct Entry {
