@@ -36,6 +36,9 @@ void files(int rounds);
 // Writes DIRECTORY/open<N>.ui for each count, a maximised document holding
 // N buttons on a lattice that fills it, through the editor's own save, for
 // the end-to-end open row (oxbeam_launch open).
+// The open of a form file and the first paint of its document, counted
+// alone, for a run under callgrind.
+void openUnderCallgrind(const QString &path);
 int writeOpenForms(const QString &directory, const QList<int> &counts);
 
 // A step (a nudge) with the journal keeping its document against one

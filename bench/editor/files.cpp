@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QXmlStreamWriter>
+#include <valgrind/callgrind.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -199,6 +200,19 @@ void fillWithButtons(frmDesign *doc, int controls)
 } // namespace
 
 namespace figures {
+
+void openUnderCallgrind(const QString &path)
+{
+    EditorSession session;
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    frmDesign *doc = session.main()->files()->openFile(path);
+    session.settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("open");
+    if (!doc)
+        qFatal("the form did not open");
+}
 
 int writeOpenForms(const QString &directory, const QList<int> &counts)
 {
