@@ -281,7 +281,7 @@ void files(int rounds)
             session.settle();
         }
         bench::printInfo("open, " + n + ", in process to the document shown", bench::summarise(open), "ms", display,
-                         "the end-to-end row against QUiLoader is not measured yet");
+                         "in process, with no target: the end-to-end row against QUiLoader is oxbeam_launch open's");
     }
 }
 
