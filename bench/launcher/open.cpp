@@ -144,9 +144,9 @@ int runOpen(int runs, const std::string &editor, const std::string &reference, c
                         "ratio of the shares' medians (of mins, of maxes), to the first damage showing the controls; "
                             + std::string(seen),
                         "under callgrind (oxbeam_bench callgrind-open, and each program offscreen with and without the "
-                        "file) the share of 1,000 controls is 438 M instructions against QUiLoader's 364 M: both read "
+                        "file) the share of 1,000 controls is 430 M instructions against QUiLoader's 364 M: both read "
                         "the file with QXmlStreamReader (144 M each), beyond which QUiLoader builds its widgets in 157 M "
-                        "where the editor's checks of the file and the scan of its bytes take 64 M and the building "
+                        "where the editor's checks of the file and the scan of its bytes take 56 M (the scan 18 M) and the building "
                         "of the document's pools 137 M (of it 86 k a control to make it, join it to the form and bind "
                         "it to the document); "
                         "the first paint of the editor's controls takes 44 M more than Qt's (the inverting layer's filter "
