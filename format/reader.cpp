@@ -84,11 +84,27 @@ void countWritten(QList<KeptProperty> &kept, const QStringList &ownRead, const Q
         property.after = before[property.after];
 }
 
+void countWritten(QList<KeptProperty> &kept, const QStringList &ownRead, const WidgetOwnSet &written)
+{
+    if (kept.isEmpty())
+        return;
+    QList<int> before(ownRead.size() + 1, 0);
+    for (qsizetype i = 0; i < ownRead.size(); ++i)
+        before[i + 1] = before[i] + (holds(written, ownRead[i]) ? 1 : 0);
+    for (KeptProperty &property : kept)
+        property.after = before[property.after];
+}
+
 // A property as it stood in the file, before the widget's end tells which
 // of them are the editor's own.
 struct Entry {
     QString name;
-    QByteArray xml; // the element as the file spelled it
+    // The element as the file spelled it: taken whole for a property the
+    // editor does not read; for one it reads, where it stands in the text,
+    // made only where it is kept after all, as the editor's own seldom are.
+    QByteArray xml;
+    qsizetype xmlStart = 0;
+    qsizetype xmlLength = -1;
     int line = 0;
     QString valueTag;
     QString value; // the value's text, for a value of one element
@@ -125,6 +141,10 @@ private:
     bool nextChild(const char *parent);
     QString readText(const char *parent, qsizetype limit = limits::maxTextLength);
     QByteArray capture();
+    QByteArray xmlOf(const Entry &entry) const
+    {
+        return entry.xmlLength < 0 ? entry.xml : QStringView(m_text).mid(entry.xmlStart, entry.xmlLength).toUtf8();
+    }
     Entry readProperty(bool ownName, const QString &owner);
     void readUi(Form &form);
     void readForm(Form &form);
@@ -258,10 +278,42 @@ void Reader::checkAttributes(std::initializer_list<const char *> allowed, Where 
     }
 }
 
+// A number's text as Latin-1 (a character beyond it as '?', as
+// QString::toLatin1 gives it), on the stack where it is as short as a
+// number's text is.
+class Digits {
+public:
+    explicit Digits(QStringView text)
+    {
+        const QStringView trimmed = text.trimmed();
+        if (trimmed.size() > qsizetype(sizeof m_buffer)) {
+            m_long = trimmed.toLatin1();
+            m_data = m_long.constData();
+            m_size = m_long.size();
+            return;
+        }
+        for (qsizetype i = 0; i < trimmed.size(); ++i) {
+            const char16_t c = trimmed[i].unicode();
+            m_buffer[i] = c < 0x100 ? char(c) : '?';
+        }
+        m_data = m_buffer;
+        m_size = trimmed.size();
+    }
+    const char *constData() const { return m_data; }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+
+private:
+    char m_buffer[64];
+    QByteArray m_long;
+    const char *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
 template <typename What>
 long long Reader::number(QStringView text, long long min, long long max, What what, int at)
 {
-    const QByteArray digits = text.trimmed().toLatin1();
+    const Digits digits(text);
     long long value = 0;
     const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
     if (digits.isEmpty() || result.ptr != digits.constData() + digits.size()) {
@@ -277,7 +329,7 @@ long long Reader::number(QStringView text, long long min, long long max, What wh
 template <typename What>
 float Reader::twips(QStringView text, bool size, What what)
 {
-    const QByteArray digits = text.trimmed().toLatin1();
+    const Digits digits(text);
     float value = 0;
     const auto result = std::from_chars(digits.constData(), digits.constData() + digits.size(), value,
                                         std::chars_format::general);
@@ -362,7 +414,8 @@ Entry Reader::readProperty(bool ownName, const QString &owner)
         entry.value = readText(qPrintable(entry.valueTag));
     if (nextChild("property"))
         refuse(QStringLiteral("The %1 of %2 has more than one value.").arg(entry.name, owner));
-    entry.xml = QStringView(m_text).mid(start, m_xml.characterOffset() - start).toUtf8();
+    entry.xmlStart = start;
+    entry.xmlLength = m_xml.characterOffset() - start;
     return entry;
 }
 
@@ -491,7 +544,7 @@ void Reader::readForm(Form &form)
                 refuse(QStringLiteral("The form sets %1 twice.").arg(entry.name), entry.line);
             properties.insert(entry.name);
             if (!ownName) {
-                form.kept.append({entry.name, spelled(entry.xml), own});
+                form.kept.append({entry.name, spelled(xmlOf(entry)), own});
                 continue;
             }
             const auto expect = [&](const char *tag) {
@@ -711,7 +764,7 @@ void Reader::readWidget(Form &form)
             ownRead.append(entry.name);
             ++own;
         } else {
-            widget.kept.append({entry.name, spelled(entry.xml), own});
+            widget.kept.append({entry.name, spelled(xmlOf(entry)), own});
         }
     }
     // The exact text refines the text when they agree; a text that another

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the editor and its benchmarks in release mode (build-bench/, the
 # editor with its paint stamps) and prints the table of figures: start-up and
-# memory of the real programs, the drag end to end from XTEST input to the
+# memory of the real programs, the open of a form file against QUiLoader,
+# the drag end to end from XTEST input to the
 # window's last damage against a bare Qt program and a bare Xlib floor, and
 # the in-process figures, all on a virtual 1920 x 1080 display at 96 DPI; the
 # in-process drag again on the offscreen platform; then one drag under
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 source tools/lib.sh
 tools/setup.sh bench
 oxbeam_build release -DOXBEAM_PAINT_STAMPS=ON -- oxbeam oxbeam_bench oxbeam_reference oxbeam_launch oxbeam_drive \
-  oxbeam_floor >/dev/null
+  oxbeam_floor oxbeam_openreference >/dev/null
 
 startupRuns=15
 memoryRuns=5
@@ -24,7 +25,8 @@ dragRounds=9
 dragMoves=40
 historyRounds=40
 captionRounds=30
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; }
+openRuns=15
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; openRuns=5; }
 export OXBEAM_HISTORY_ROUNDS=$historyRounds
 
 # The cores this script may use, one a line.
@@ -52,6 +54,11 @@ bash -c '
     # 40 documents: on this screen the 44th cascades so low that only its
     # title bar shows, and a form out of view never paints its first frame.
     $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 40
+    # Forms of 0, 1,000 and 5,000 buttons filling a maximised document,
+    # written by the editor itself, for the open row.
+    mkdir '"$out"'/forms
+    $b/bench/oxbeam_bench write-forms '"$out"'/forms 0 1000 5000
+    $b/bench/oxbeam_launch open '"$openRuns"' $b/oxbeam $b/bench/oxbeam_openreference '"$out"'/forms 1000 5000
     $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
     $b/bench/oxbeam_drive caption '"$captionRounds"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference
     taskset -c "$OXBEAM_BENCH_CORES" $b/bench/oxbeam_bench

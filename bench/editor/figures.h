@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 // The in-process figures; each prints its rows.
 namespace figures {
 
@@ -30,6 +33,13 @@ void persistence(int runs);
 // Ctrl+S of 1,000 and 5,000 buttons against a bare program's save of the
 // same widgets, taking turns, and the open of that file in process.
 void files(int rounds);
+// Writes DIRECTORY/open<N>.ui for each count, a maximised document holding
+// N buttons on a lattice that fills it, through the editor's own save, for
+// the end-to-end open row (oxbeam_launch open).
+// The open of a form file and the first paint of its document, counted
+// alone, for a run under callgrind.
+void openUnderCallgrind(const QString &path);
+int writeOpenForms(const QString &directory, const QList<int> &counts);
 
 // A step (a nudge) with the journal keeping its document against one
 // without, from its key to its paint, taking turns, with 1 and 1000

@@ -2,15 +2,25 @@
 #include "session.h"
 
 #include "../common/stats.h"
+#include "document/formfile.h"
 #include "document/frmDesign.h"
+#include "format/geometry.h"
 #include "shell/documentfiles.h"
 #include "shell/mfrmMain.h"
 
+#include "platform/controls/control.h"
+
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QSaveFile>
 #include <QTest>
 #include <QWindow>
 #include <QXmlStreamWriter>
+#include <valgrind/callgrind.h>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -34,64 +44,199 @@ frmDesign *openSpread(EditorSession &session, int controls, const QString &path)
     return opened;
 }
 
-// The bare program's save: the same widgets with the same properties,
-// written with QXmlStreamWriter through QSaveFile.
-void bareSave(const QString &path, int controls)
+// What the bare program knows of a form: plain rows, taken from the
+// editor's description of the document before the clock starts.
+struct BareWidget {
+    QString className, name, pool;
+    int index = 0;
+    uiform::geometry::Pixels pixels;
+    bool frame = false, readOnly = false, hidden = false;
+    // Bounds in twips where the pixels do not hold them, else empty.
+    QStringList twips;
+};
+struct BareForm {
+    QString name;
+    int width = 0, height = 0;
+    QList<std::pair<QString, int>> counters;
+    QList<BareWidget> widgets;
+    QStringList tabstops;
+};
+
+// The rows of a benchmark's document: controls without text, picture or
+// kept properties, each at whole pixels, which the bare program writes as
+// the editor does.
+BareForm bareFormOf(const frmDesign &doc)
+{
+    const uiform::Form form = formfile::formOf(doc);
+    BareForm bare{form.objectName, form.width, form.height, form.counters, {}, form.tabstops};
+    for (const uiform::Widget &w : form.widgets) {
+        const uiform::geometry::Pixels pixels = uiform::geometry::pixelsOf(w.left, w.top, w.width, w.height);
+        if (!w.text.isEmpty() || !w.picture.isEmpty() || !w.kept.isEmpty() || !w.own || w.index < 0)
+            qFatal("the benchmark's document holds what the bare program does not write");
+        QStringList twips;
+        if (!uiform::geometry::holdsExactly(pixels, w.left, w.top, w.width, w.height)) {
+            for (const float value : {w.left, w.top, w.width, w.height}) {
+                char buffer[64];
+                const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr;
+                twips.append(QString::fromLatin1(buffer, end - buffer));
+            }
+        }
+        bare.widgets.append({w.className, w.objectName, w.pool, w.index, pixels, w.pool == QLatin1String("Pict"),
+                             w.pool == QLatin1String("TextBox"), !w.visible, twips});
+    }
+    return bare;
+}
+
+// The bare program's save: the same file, written with QXmlStreamWriter
+// through QSaveFile.
+void bareSave(const QString &path, const BareForm &form)
 {
     QSaveFile file(path);
     file.open(QIODevice::WriteOnly);
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.setAutoFormattingIndent(1);
-    xml.writeStartDocument();
-    xml.writeStartElement(QStringLiteral("ui"));
-    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
-    xml.writeTextElement(QStringLiteral("class"), QStringLiteral("Form"));
-    xml.writeStartElement(QStringLiteral("widget"));
-    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("QWidget"));
-    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Form"));
-    auto property = [&](const QString &name, const QString &type, const QString &value, bool own) {
+    auto property = [&](const QString &name, const QString &type, const QString &value, bool dynamic) {
         xml.writeStartElement(QStringLiteral("property"));
         xml.writeAttribute(QStringLiteral("name"), name);
-        if (own)
+        if (dynamic)
             xml.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
         xml.writeTextElement(type, value);
         xml.writeEndElement();
     };
-    for (int i = 0; i < controls; ++i) {
-        xml.writeStartElement(QStringLiteral("widget"));
-        xml.writeAttribute(QStringLiteral("class"), QStringLiteral("QPushButton"));
-        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Button%1").arg(i));
+    auto geometry = [&](int x, int y, int width, int height) {
         xml.writeStartElement(QStringLiteral("property"));
         xml.writeAttribute(QStringLiteral("name"), QStringLiteral("geometry"));
         xml.writeStartElement(QStringLiteral("rect"));
-        xml.writeTextElement(QStringLiteral("x"), QString::number(i % 40 * 43));
-        xml.writeTextElement(QStringLiteral("y"), QString::number(i / 40 * 40));
-        xml.writeTextElement(QStringLiteral("width"), QStringLiteral("40"));
-        xml.writeTextElement(QStringLiteral("height"), QStringLiteral("20"));
+        xml.writeTextElement(QStringLiteral("x"), QString::number(x));
+        xml.writeTextElement(QStringLiteral("y"), QString::number(y));
+        xml.writeTextElement(QStringLiteral("width"), QString::number(width));
+        xml.writeTextElement(QStringLiteral("height"), QString::number(height));
         xml.writeEndElement();
         xml.writeEndElement();
-        property(QStringLiteral("oxbeamPool"), QStringLiteral("string"), QStringLiteral("Button"), true);
-        property(QStringLiteral("oxbeamIndex"), QStringLiteral("number"), QString::number(i), true);
+    };
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("ui"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("4.0"));
+    xml.writeTextElement(QStringLiteral("class"), form.name);
+    xml.writeStartElement(QStringLiteral("widget"));
+    xml.writeAttribute(QStringLiteral("class"), QStringLiteral("QWidget"));
+    xml.writeAttribute(QStringLiteral("name"), form.name);
+    geometry(0, 0, form.width, form.height);
+    for (const auto &[pool, count] : form.counters)
+        property(QStringLiteral("oxbeam%1Count").arg(pool), QStringLiteral("number"), QString::number(count), true);
+    for (const BareWidget &w : form.widgets) {
+        xml.writeStartElement(QStringLiteral("widget"));
+        xml.writeAttribute(QStringLiteral("class"), w.className);
+        xml.writeAttribute(QStringLiteral("name"), w.name);
+        geometry(w.pixels.x, w.pixels.y, w.pixels.width, w.pixels.height);
+        if (w.frame)
+            property(QStringLiteral("frameShape"), QStringLiteral("enum"), QStringLiteral("QFrame::Box"), false);
+        if (w.readOnly)
+            property(QStringLiteral("readOnly"), QStringLiteral("bool"), QStringLiteral("true"), false);
+        if (w.hidden)
+            property(QStringLiteral("visible"), QStringLiteral("bool"), QStringLiteral("false"), true);
+        xml.writeStartElement(QStringLiteral("property"));
+        xml.writeAttribute(QStringLiteral("name"), QStringLiteral("oxbeamPool"));
+        xml.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
+        xml.writeStartElement(QStringLiteral("string"));
+        xml.writeAttribute(QStringLiteral("notr"), QStringLiteral("true"));
+        xml.writeCharacters(w.pool);
+        xml.writeEndElement();
+        xml.writeEndElement();
+        property(QStringLiteral("oxbeamIndex"), QStringLiteral("number"), QString::number(w.index), true);
+        if (!w.twips.isEmpty()) {
+            xml.writeStartElement(QStringLiteral("property"));
+            xml.writeAttribute(QStringLiteral("name"), QStringLiteral("oxbeamTwips"));
+            xml.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
+            xml.writeStartElement(QStringLiteral("rectf"));
+            xml.writeTextElement(QStringLiteral("x"), w.twips[0]);
+            xml.writeTextElement(QStringLiteral("y"), w.twips[1]);
+            xml.writeTextElement(QStringLiteral("width"), w.twips[2]);
+            xml.writeTextElement(QStringLiteral("height"), w.twips[3]);
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("tabstops"));
-    for (int i = 0; i < controls; ++i)
-        xml.writeTextElement(QStringLiteral("tabstop"), QStringLiteral("Button%1").arg(i));
+    for (const QString &name : form.tabstops)
+        xml.writeTextElement(QStringLiteral("tabstop"), name);
+    xml.writeEndElement();
+    xml.writeEmptyElement(QStringLiteral("resources"));
+    xml.writeEmptyElement(QStringLiteral("connections"));
     xml.writeEndElement();
     xml.writeEndDocument();
     file.commit();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// Moves the document's buttons onto a lattice that fills it, each cell a
+// little larger than its button, so that every control shows.
+void fillWithButtons(frmDesign *doc, int controls)
+{
+    for (int i = doc->ButtonCount(); i < controls; ++i)
+        doc->addControl(QStringLiteral("Button"));
+    if (controls == 0)
+        return;
+    const double aspect = double(doc->width()) / std::max(1, doc->height());
+    const int columns = std::max(1, int(std::ceil(std::sqrt(controls * aspect))));
+    const int rows = (controls + columns - 1) / columns;
+    const float cellWidth = float(doc->width() * 15 / columns);
+    const float cellHeight = float(doc->height() * 15 / rows);
+    for (int i = 0; i < controls; ++i) {
+        platform::Control *c = doc->Member(QStringLiteral("Button"), i);
+        c->Move(float(i % columns) * cellWidth, float(i / columns) * cellHeight, cellWidth * 0.8f, cellHeight * 0.8f);
+    }
 }
 
 } // namespace
 
 namespace figures {
 
+void openUnderCallgrind(const QString &path)
+{
+    EditorSession session;
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    frmDesign *doc = session.main()->files()->openFile(path);
+    session.settle();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("open");
+    if (!doc)
+        qFatal("the form did not open");
+}
+
+int writeOpenForms(const QString &directory, const QList<int> &counts)
+{
+    EditorSession session;
+    for (const int controls : counts) {
+        frmDesign *doc = session.newDocument();
+        session.maximise(doc);
+        fillWithButtons(doc, controls);
+        const QString path = QDir(directory).filePath(QStringLiteral("open%1.ui").arg(controls));
+        QString why;
+        if (!session.main()->files()->saveTo(doc, path, &why)) {
+            std::fprintf(stderr, "oxbeam_bench: %s\n", qPrintable(why));
+            return 1;
+        }
+        doc->Unload();
+        session.settle();
+    }
+    return 0;
+}
+
 // Ctrl+S of a document of 1,000 and 5,000 buttons, from the key to the file
-// committed, against the bare program's save of the same widgets, taking
-// turns; and opening the file, in process, from the call to the document
-// shown, with no target here.
+// committed, against the bare program's save of the same file, byte for
+// byte, taking turns; and opening the file, in process, from the call to
+// the document shown, with no target here.
 void files(int rounds)
 {
     EditorSession session;
@@ -102,16 +247,20 @@ void files(int rounds)
         frmDesign *doc = openSpread(session, controls, path);
         QWindow *window = session.main()->windowHandle();
         std::vector<double> editor, bare, open;
+        const BareForm bareForm = bareFormOf(*doc);
+        const QString barePath = dir.filePath(QStringLiteral("bare.ui"));
         for (int round = 0; round < rounds; ++round) {
             QElapsedTimer clock;
             clock.start();
             QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
             editor.push_back(double(clock.nsecsElapsed()) / 1e6);
             clock.start();
-            bareSave(dir.filePath(QStringLiteral("bare.ui")), controls);
+            bareSave(barePath, bareForm);
             bare.push_back(double(clock.nsecsElapsed()) / 1e6);
             session.settle();
         }
+        if (contentsOf(barePath) != contentsOf(path))
+            qFatal("the bare program's file is not the editor's");
         if (DocumentFiles::isModified(doc))
             qFatal("Ctrl+S did not save the benchmark's document");
         const std::string n = std::to_string(controls) + " controls";
@@ -132,7 +281,7 @@ void files(int rounds)
             session.settle();
         }
         bench::printInfo("open, " + n + ", in process to the document shown", bench::summarise(open), "ms", display,
-                         "the end-to-end row against QUiLoader is not measured yet");
+                         "in process, with no target: the end-to-end row against QUiLoader is oxbeam_launch open's");
     }
 }
 

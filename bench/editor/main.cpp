@@ -6,6 +6,8 @@
 //   oxbeam_bench callgrind-placement RUNS                (under valgrind)
 //   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP [bare]  (for oxbeam_drive; GRIP pBR, pM or
 //                                                        body; bare: no readout)
+//   oxbeam_bench callgrind-open FILE                     (under valgrind; the open and its paint)
+//   oxbeam_bench write-forms DIR COUNT...                (DIR/open<COUNT>.ui, for oxbeam_launch open)
 //   oxbeam_bench serve-caption                           (for oxbeam_drive caption)
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
@@ -37,6 +39,16 @@ int main(int argc, char *argv[])
     if (argc > 4 && std::strcmp(argv[1], "serve-drag") == 0)
         return figures::serveDrag(std::atoi(argv[2]), std::strcmp(argv[3], "spread") == 0, argv[4],
                                   !(argc > 5 && std::strcmp(argv[5], "bare") == 0));
+    if (argc > 2 && std::strcmp(argv[1], "callgrind-open") == 0) {
+        figures::openUnderCallgrind(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "write-forms") == 0) {
+        QList<int> counts;
+        for (int i = 3; i < argc; ++i)
+            counts.append(std::atoi(argv[i]));
+        return figures::writeOpenForms(QString::fromLocal8Bit(argv[2]), counts);
+    }
     if (argc > 1 && std::strcmp(argv[1], "serve-caption") == 0)
         return figures::serveCaption();
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {

@@ -4,14 +4,15 @@
 // the editor does):
 //   oxbeam_launch startup RUNS EDITOR REFERENCE
 //   oxbeam_launch memory RUNS EDITOR REFERENCE DOCUMENTS
+//   oxbeam_launch open RUNS EDITOR OPEN_REFERENCE DIRECTORY COUNT... (see open.h)
 // Start-up lasts until the X server reports the first drawing into the
 // program's main window. Both programs also print "painted <monotonic ns>"
 // on standard output once a document's first paint is done, when
 // OXBEAM_PAINT_STAMPS is set (the editor built with the CMake option of the
 // same name); memory waits on those stamps.
-#include "../common/process.h"
 #include "../common/stats.h"
-#include "../common/xwatch.h"
+#include "launched.h"
+#include "open.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,49 +26,9 @@
 #include <vector>
 
 
+using namespace launched;
+
 namespace {
-
-// The program under measurement, with its paint stamps on: it reads no input,
-// so it is ended outright once measured.
-class Program : public bench::Process {
-public:
-    explicit Program(const std::string &path, std::vector<std::string> env = {})
-        : bench::Process({path}, withStamps(std::move(env)))
-    {
-    }
-    ~Program() { end(); }
-
-    // The time of the next paint stamp, or none within the timeout.
-    std::optional<long long> nextStamp(int timeoutMs = 10000)
-    {
-        const std::optional<std::string> stamp = nextLine("painted ", timeoutMs);
-        if (!stamp)
-            return std::nullopt;
-        return std::stoll(*stamp);
-    }
-
-    // Resident memory in kB.
-    long residentKb() const
-    {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        std::string word;
-        while (status >> word) {
-            if (word == "VmRSS:") {
-                long kb = 0;
-                status >> kb;
-                return kb;
-            }
-        }
-        return -1;
-    }
-
-private:
-    static std::vector<std::string> withStamps(std::vector<std::string> env)
-    {
-        env.emplace_back("OXBEAM_PAINT_STAMPS=1");
-        return env;
-    }
-};
 
 std::string output(const std::string &command)
 {
@@ -86,67 +47,11 @@ void settle()
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
 }
 
-[[noreturn]] void die(const char *what)
-{
-    std::fprintf(stderr, "oxbeam_launch: %s\n", what);
-    std::exit(1);
-}
-
-struct Startup {
-    double damageMs = 0; // to the first drawing the server reports in the main window at its working size
-    double stampMs = 0;  // to the program's own paint stamp
-};
-
-// A window of the size of a main window, not a helper window of the toolkit.
-bool mainWindowSized(const XCreateWindowEvent &created)
-{
-    return created.parent != None && created.width >= 200 && created.height >= 100 && !created.override_redirect;
-}
-
-// Where no window manager runs, a main window may first come up at its
-// normal size and then take the screen; its start-up lasts until it draws a
-// frame at the size it is worked in, the screen's.
-Startup startup(const std::string &path, const std::vector<std::string> &env = {})
-{
-    bench::XWatch x;
-    XSelectInput(x.display(), x.root(), SubstructureNotifyMask);
-    XWindowAttributes root{};
-    XGetWindowAttributes(x.display(), x.root(), &root);
-    auto fillsScreen = [&](int width, int height) { return width >= root.width * 9 / 10 && height >= root.height * 9 / 10; };
-    XSync(x.display(), False);
-    Program program(path, env);
-    Startup s;
-    std::map<Window, bool> full; // the program's main windows, whether they fill the screen
-    const long long deadline = program.started + 10000000000LL;
-    while (!s.damageMs) {
-        const std::optional<XEvent> event = x.next(deadline);
-        if (!event)
-            die("no drawing in a main window within 10 s");
-        if (event->type == CreateNotify && event->xcreatewindow.parent == x.root()
-            && mainWindowSized(event->xcreatewindow)) {
-            full[event->xcreatewindow.window] = fillsScreen(event->xcreatewindow.width, event->xcreatewindow.height);
-            x.watch(event->xcreatewindow.window);
-        } else if (event->type == ConfigureNotify && full.count(event->xconfigure.window)) {
-            full[event->xconfigure.window] = fillsScreen(event->xconfigure.width, event->xconfigure.height);
-        } else if (x.isDamage(*event) && full[x.damaged(*event)]) {
-            // Drawing left over from the normal size does not count.
-            const XRectangle &area = reinterpret_cast<const XDamageNotifyEvent &>(*event).area;
-            if (fillsScreen(area.width, area.height))
-                s.damageMs = double(bench::monotonicNs() - program.started) / 1e6;
-        }
-    }
-    const std::optional<long long> stamp = program.nextStamp();
-    if (!stamp)
-        die("no paint stamp within 10 s (is the editor built with OXBEAM_PAINT_STAMPS?)");
-    s.stampMs = double(*stamp - program.started) / 1e6;
-    return s;
-}
-
 // Resident growth per document from 1 to `documents`, in kB, each further
 // document opened with Ctrl+N and painted before the next.
 double growthKb(const std::string &path, int documents)
 {
-    Program program(path);
+    Program program({path});
     if (!program.nextStamp())
         die("no first paint within 10 s");
     settle();
@@ -170,21 +75,30 @@ double growthKb(const std::string &path, int documents)
 int main(int argc, char *argv[])
 {
     if (argc < 5)
-        die("usage: oxbeam_launch startup|memory RUNS EDITOR REFERENCE [DOCUMENTS]");
+        die("usage: oxbeam_launch startup|memory RUNS EDITOR REFERENCE [DOCUMENTS]\n"
+            "       oxbeam_launch open RUNS EDITOR OPEN_REFERENCE DIRECTORY COUNT...");
     const std::string mode = argv[1];
     const int runs = std::atoi(argv[2]);
     const std::string editor = argv[3];
     const std::string reference = argv[4];
 
     std::vector<double> editorRuns, referenceRuns, ratios;
+    if (mode == "open") {
+        if (argc < 7)
+            die("usage: oxbeam_launch open RUNS EDITOR OPEN_REFERENCE DIRECTORY COUNT...");
+        std::vector<int> counts;
+        for (int i = 6; i < argc; ++i)
+            counts.push_back(std::atoi(argv[i]));
+        return runOpen(runs, editor, reference, argv[5], counts);
+    }
     if (mode == "startup") {
         // The editor sends its frames to the X server through the connection
         // rather than in shared memory (platform::setUpDisplay); the bare
         // program sending its frames so as well tells that choice's share.
         const std::vector<std::string> throughConnection{"QT_XCB_NO_MITSHM=1"};
-        startup(editor); // the first start fills the file cache for all three
-        startup(reference);
-        startup(reference, throughConnection);
+        startup({editor}); // the first start fills the file cache for all three
+        startup({reference});
+        startup({reference}, throughConnection);
         std::vector<double> connectionRuns, connectionRatios, connectionShare;
         std::vector<double> editorStamps, referenceStamps;
         for (int run = 0; run < runs; ++run) {
@@ -192,9 +106,9 @@ int main(int argc, char *argv[])
             Startup e, r, c;
             for (int turn = 0; turn < 3; ++turn) {
                 switch ((run + turn) % 3) {
-                case 0: e = startup(editor); break;
-                case 1: r = startup(reference); break;
-                default: c = startup(reference, throughConnection); break;
+                case 0: e = startup({editor}); break;
+                case 1: r = startup({reference}); break;
+                default: c = startup({reference}, throughConnection); break;
                 }
             }
             editorRuns.push_back(e.damageMs);

@@ -72,3 +72,11 @@ void ReferenceWindow::openDocument()
     window->resize(documentSize);
     window->show();
 }
+
+void ReferenceWindow::openForm(QWidget *content)
+{
+    const QSize size = content->size();
+    QMdiSubWindow *window = m_area->addSubWindow(content);
+    window->show();
+    window->resize(window->size() - content->size() + size);
+}

@@ -13,6 +13,9 @@ public:
     ReferenceWindow();
 
     void openDocument();
+    // A document holding `content` (its parent from then on), its window
+    // sized to the content's size.
+    void openForm(QWidget *content);
 
 private:
     QMdiArea *m_area;

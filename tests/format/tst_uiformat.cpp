@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include "format/kept.h"
 #include "format/limits.h"
 #include "format/uiform.h"
 
@@ -240,6 +241,23 @@ private slots:
         QCOMPARE(readForm(bytes), form);
         QCOMPARE(write(readForm(bytes)), bytes);
         QCOMPARE(write(form), bytes);
+    }
+
+    // The writer makes most of a file's bytes itself, beside QXmlStreamWriter:
+    // they are what Qt's own writer makes of the same tokens, indenting by
+    // one blank, so that a file of the editor's reads and writes in Qt's
+    // tools as Qt spells it.
+    // Designer's file keeps properties of its own among the widgets' ones.
+    void spelledAsQtWrites_data()
+    {
+        roundTrip_data();
+        QTest::newRow("designer-file") << readForm(QByteArray(designerFile));
+    }
+    void spelledAsQtWrites()
+    {
+        QFETCH(Form, form);
+        const QByteArray bytes = write(form);
+        QCOMPARE("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + spelled(bytes) + "\n", bytes);
     }
 
     // What the writer writes for the editor's own members, in the order Qt
