@@ -22,11 +22,15 @@ namespace {
 
 constexpr long long ms = 1000000;
 
+// The time the key leaves for the server, read before it goes: writing to
+// the server's socket wakes it, and the kernel may run it, and the program
+// it hands the key to, before this one reads the clock again.
 long long key(bench::XWatch &x, KeySym sym, bool down)
 {
     XTestFakeKeyEvent(x.display(), XKeysymToKeycode(x.display(), sym), down ? True : False, CurrentTime);
+    const long long sent = bench::monotonicNs();
     XFlush(x.display());
-    return bench::monotonicNs();
+    return sent;
 }
 
 void tap(bench::XWatch &x, KeySym sym)
@@ -42,10 +46,13 @@ std::optional<double> captionOnce(bench::XWatch &x, Window window, int &changes)
 {
     XRaiseWindow(x.display(), window);
     XSetInputFocus(x.display(), window, RevertToPointerRoot, CurrentTime);
+    // Watched from before the editor opens: a new watch reports the whole
+    // window drawn at once, which the drains below take away with the
+    // drawing of the opened editor and the typed letter.
+    x.watch(window);
     x.drain(150 * ms);
     tap(x, XK_F2);
     tap(x, changes++ % 2 ? XK_b : XK_a);
-    x.watch(window);
     const std::optional<double> drawn = x.lastDamageMs(key(x, XK_Return, true), 30 * ms);
     key(x, XK_Return, false);
     x.unwatchAll();
