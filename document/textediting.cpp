@@ -7,6 +7,7 @@
 #include "pools.h"
 #include "texteditor.h"
 
+#include <QAccessible>
 #include <QUndoStack>
 
 using namespace platform;
@@ -19,6 +20,16 @@ static bool editsText(const Control *ctl)
         return false;
     const pools::Pool *pool = pools::byName(ctl->Name().toLower());
     return pool && pool->editsText;
+}
+
+// The line editor joins its control's children for screen readers while it
+// is open, and leaves them as it closes.
+static void tellEditorJoined(QWidget *editor, bool joined)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(editor, joined ? QAccessible::ObjectCreated : QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool frmDesign::canEditText() const
@@ -52,6 +63,7 @@ void frmDesign::editTextOf(Control *ctl)
     // A control that goes while its text is edited takes the editor along.
     connect(editor, &QObject::destroyed, this, [this] { emit textEditingChanged(); });
     editor->show();
+    tellEditorJoined(editor, true);
     editor->setFocus(Qt::OtherFocusReason);
     emit textEditingChanged();
 }
@@ -80,6 +92,7 @@ Control *frmDesign::closeTextEditor()
         else
             setFocus(Qt::OtherFocusReason);
     }
+    tellEditorJoined(editor, false);
     editor->hide();
     // The editor may be closing from within its own event handling.
     editor->deleteLater();

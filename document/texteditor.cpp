@@ -39,16 +39,20 @@ bool onAMenu(const QWidget *widget)
 
 } // namespace
 
+// A child of the control's accessible node, which screen readers then list
+// it under (Qt's description of a line editor names its widget's parent as
+// its own); the node covers the control.
 TextEditor::TextEditor(Control *control, const QString &text)
-    : QLineEdit(control)
+    : QLineEdit(control->accessibleNode())
     , m_control(control)
 {
     setMaxLength(maxTextLength);
     setValidator(new OneLine(this));
     setText(text);
     selectAll();
-    setGeometry(control->rect());
+    setGeometry(QRect(parentWidget()->mapFrom(control, QPoint(0, 0)), control->size()));
     setAccessibleName(control->accessibleName());
+    control->setEditorOver(this);
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }

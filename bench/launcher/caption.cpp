@@ -22,11 +22,15 @@ namespace {
 
 constexpr long long ms = 1000000;
 
+// The time the key leaves for the server, read before it goes: writing to
+// the server's socket wakes it, and the kernel may run it, and the program
+// it hands the key to, before this one reads the clock again.
 long long key(bench::XWatch &x, KeySym sym, bool down)
 {
     XTestFakeKeyEvent(x.display(), XKeysymToKeycode(x.display(), sym), down ? True : False, CurrentTime);
+    const long long sent = bench::monotonicNs();
     XFlush(x.display());
-    return bench::monotonicNs();
+    return sent;
 }
 
 void tap(bench::XWatch &x, KeySym sym)
@@ -42,10 +46,13 @@ std::optional<double> captionOnce(bench::XWatch &x, Window window, int &changes)
 {
     XRaiseWindow(x.display(), window);
     XSetInputFocus(x.display(), window, RevertToPointerRoot, CurrentTime);
+    // Watched from before the editor opens: a new watch reports the whole
+    // window drawn at once, which the drains below take away with the
+    // drawing of the opened editor and the typed letter.
+    x.watch(window);
     x.drain(150 * ms);
     tap(x, XK_F2);
     tap(x, changes++ % 2 ? XK_b : XK_a);
-    x.watch(window);
     const std::optional<double> drawn = x.lastDamageMs(key(x, XK_Return, true), 30 * ms);
     key(x, XK_Return, false);
     x.unwatchAll();
@@ -106,10 +113,12 @@ int captionRows(int rounds, const std::string &benchProgram, const std::string &
                   "per round, Enter through XTEST to the window's last damage; editor %.3f ms, bare Qt %.3f ms (medians)",
                   bench::summarise(editorMs).median, bench::summarise(referenceMs).median);
     bench::printRow("caption change painted/bare Qt", bench::summarise(ratios), "x", 1.0, "xvfb", note,
-                    "not found in full: beyond the bare program's setText, the commit pushes a step to the "
-                    "document's history, whose signals the Edit menu's entries follow as the histories' group "
-                    "takes the document's history back from the closed editor, and the open editor saw every event "
-                    "of the program until then; the button stands on the document's grid, which a grid below the "
-                    "bare program's button did not slow (0.881 against 0.874 ms)");
+                    "spread over the commit, no one part: both programs draw one damage of the button's rectangle; "
+                    "timed in process, the editor spends 0.28 ms from the key to the paint against 0.13 ms (it moves "
+                    "the focus, pushes the step, and the Edit menu follows the histories' group, which connects its "
+                    "signals by name, before the line editor is deleted) and 0.26 ms painting and flushing against "
+                    "0.22 ms (the form's dots, a handle and the invert layer above the button); the journal writes "
+                    "after the flush; painting at the commit, the line editor kept until the next opens, gave 1.23 "
+                    "against 1.25");
     return 0;
 }

@@ -110,23 +110,18 @@ public:
     {
         return QAccessible::queryAccessibleInterface(m_control->parentWidget());
     }
-    // The controls placed on this one, such as a label on a bar; an inner
-    // widget is the control itself and never a child of it.
-    int childCount() const override { return int(childControls().size()); }
+    // The controls placed on this one, such as a label on a bar, and the
+    // line editor open over it; an inner widget is the control itself and
+    // never a child of it.
+    int childCount() const override { return int(children().size()); }
     QAccessibleInterface *child(int index) const override
     {
-        const QList<Control *> children = childControls();
-        return index >= 0 && index < children.size() ? QAccessible::queryAccessibleInterface(children.at(index)->accessibleNode())
-                                                     : nullptr;
+        const QList<QWidget *> all = children();
+        return index >= 0 && index < all.size() ? QAccessible::queryAccessibleInterface(all.at(index)) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        const QList<Control *> children = childControls();
-        for (int i = 0; child && i < children.size(); ++i) {
-            if (children.at(i)->accessibleNode() == child->object())
-                return i;
-        }
-        return -1;
+        return child ? int(children().indexOf(qobject_cast<QWidget *>(child->object()))) : -1;
     }
 
     void *interface_cast(QAccessible::InterfaceType type) override
@@ -163,11 +158,16 @@ public:
     }
 
 private:
-    QList<Control *> childControls() const
+    QList<QWidget *> children() const
     {
-        if (widget() != m_control)
-            return {};
-        return m_control->findChildren<Control *>(Qt::FindDirectChildrenOnly);
+        QList<QWidget *> all;
+        if (widget() == m_control) {
+            for (Control *placed : m_control->findChildren<Control *>(Qt::FindDirectChildrenOnly))
+                all.append(placed->accessibleNode());
+        }
+        if (QWidget *editor = m_control->editorOver(); editor && editor->parentWidget() == widget() && editor->isVisible())
+            all.append(editor);
+        return all;
     }
 
     QPointer<Control> m_control;

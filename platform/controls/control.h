@@ -105,6 +105,10 @@ public:
     // The one widget that screen readers see for the control: the inner
     // widget when that takes the focus, else the control itself.
     QWidget *accessibleNode() const;
+    // The line editor open over the control while its text is typed, if
+    // any: a child of the accessible node, which screen readers find there.
+    QWidget *editorOver() const { return m_editorOver; }
+    void setEditorOver(QWidget *editor) { m_editorOver = editor; }
     // The user can select the control on its form; when selected, screen
     // readers hear it so.
     bool isSelectable() const { return m_selectable; }
@@ -171,6 +175,7 @@ private:
     bool m_tabStop = true;
     int m_mousePointer = 0;
     QWidget *m_inner = nullptr;
+    QPointer<QWidget> m_editorOver;
     // The parent that parentCanvas last looked at, and its canvas: every
     // notification of a drag converts through it.
     mutable QPointer<QWidget> m_canvasParent;

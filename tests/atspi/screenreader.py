@@ -1,8 +1,9 @@
 """What a screen reader hears and finds beyond the keyboard's own steps: a
-placed control announced by its name, no event for a control that is not
-shown while a new document opens, the object at a point where one document
-covers another, a document's window menu in the tree while it is open, and
-the question before a modified document closes, with its buttons.
+placed control announced by its name, the line editor of a caption found
+under its button, no event for a control that is not shown while a new
+document opens, the object at a point where one document covers another, a
+document's window menu in the tree while it is open, and the question
+before a modified document closes, with its buttons.
 Run by tools/test-atspi.sh, which provides the display and the buses."""
 
 import sys
@@ -131,6 +132,33 @@ def text_in_place(ed, check, doc):
     check(lambda: name + ", OK" in ed.focused(), "the focus is back on the button")
 
 
+def editor_under_its_control(ed, check, doc):
+    """F2 on the selected button: its line editor is found in the tree as
+    the button's one child, an editable text named as the button that holds
+    its caption, heard joining it; Escape takes it out again."""
+    selected = [c for c in doc if "selected" in ed.states(c)]
+    check(len(selected) == 1 and selected[0].getRoleName() == "push button", "a button is selected")
+    if len(selected) != 1:
+        return
+    button = selected[0]
+    name = button.name.split(", ")[0]
+    ed.events.clear()
+    ed.key("F2")
+    editor = ed.until(lambda: ed.find("text", name, under=button))
+    check(editor is not None and button.childCount == 1,
+          lambda: "the line editor is the button's one child, a text named %s (%s)"
+          % (name, " | ".join(ed.listing(button))))
+    if editor is not None:
+        check(lambda: {"editable", "focused"} <= ed.states(editor), "it is editable and has the focus")
+        check(lambda: ed.text(editor) == "OK", lambda: "it holds the caption: %r" % ed.text(editor))
+        check(lambda: editor.parent == button and editor.getIndexInParent() == 0,
+              "its parent is the button, where it stands first")
+        check(lambda: any(e[4] == button for e in ed.heard("object:children-changed:add")),
+              "the button is heard taking it as a child")
+    ed.key("Escape")
+    check(lambda: button.childCount == 0, "Escape takes the line editor out of the tree")
+
+
 def run(ed, check):
     window = ed.find("frame", "Design document 1")
     doc = window[0]
@@ -158,6 +186,9 @@ def run(ed, check):
 
     # ---- a caption typed in place ----
     text_in_place(ed, check, doc)
+
+    # ---- the line editor in the tree under the control it edits ----
+    editor_under_its_control(ed, check, doc)
 
     # ---- a new document: no event for a control that is not shown ----
     ed.events.clear()

@@ -167,8 +167,10 @@ private slots:
             QVERIFY(!editor.main()->mnuControlEditText()->isEnabled());
             return;
         }
-        QCOMPARE(edit->parentWidget(), c);
-        QCOMPARE(edit->geometry(), c->rect());
+        // Over the control, a child of the widget that screen readers see
+        // for it.
+        QCOMPARE(edit->parentWidget(), c->accessibleNode());
+        QCOMPARE(QRect(edit->mapTo(c, QPoint(0, 0)), edit->size()), c->rect());
         QVERIFY(edit->isVisible());
         QCOMPARE(edit->text(), QStringLiteral("Go"));
         QCOMPARE(edit->selectedText(), QStringLiteral("Go"));
@@ -179,6 +181,17 @@ private slots:
         QAccessibleInterface *heard = QAccessible::queryAccessibleInterface(edit);
         QCOMPARE(heard->role(), QAccessible::EditableText);
         QCOMPARE(heard->text(QAccessible::Name), c->accessibleName());
+        // Found in the tree under the control, which the document lists.
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(c->accessibleNode());
+        QAccessibleInterface *surface = QAccessible::queryAccessibleInterface(c->parentWidget());
+        QVERIFY(surface->indexOfChild(node) >= 0);
+        QCOMPARE(node->childCount(), 1);
+        QCOMPARE(node->child(0), heard);
+        QCOMPARE(node->indexOfChild(heard), 0);
+        QCOMPARE(heard->parent(), node);
+        // Closed, it leaves the tree.
+        input::key(editor.main(), Qt::Key_Escape);
+        QCOMPARE(node->childCount(), 0);
         QCOMPARE(editor.unhandledErrors(), QStringList());
     }
 
