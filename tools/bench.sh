@@ -24,7 +24,8 @@ dragRounds=9
 dragMoves=40
 historyRounds=40
 captionRounds=30
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; }
+journalRounds=30
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; journalRounds=10; }
 export OXBEAM_HISTORY_ROUNDS=$historyRounds
 
 # The cores this script may use, one a line.
@@ -54,6 +55,7 @@ bash -c '
     $b/bench/oxbeam_launch memory '"$memoryRuns"' $b/oxbeam $b/bench/oxbeam_reference 40
     $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
     $b/bench/oxbeam_drive caption '"$captionRounds"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference
+    $b/bench/oxbeam_drive journal '"$journalRounds"' $b/bench/oxbeam_bench
     taskset -c "$OXBEAM_BENCH_CORES" $b/bench/oxbeam_bench
     cg="valgrind --tool=callgrind --collect-atstart=no"
     $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err

@@ -7,6 +7,8 @@
 //   oxbeam_bench serve-drag CONTROLS stacked|spread GRIP [bare]  (for oxbeam_drive; GRIP pBR, pM or
 //                                                        body; bare: no readout)
 //   oxbeam_bench serve-caption                           (for oxbeam_drive caption)
+//   oxbeam_bench serve-journal CONTROLS kept|unkept      (for oxbeam_drive journal; kept: the journal
+//                                                        keeps the document, unkept: it does not)
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
@@ -39,6 +41,8 @@ int main(int argc, char *argv[])
                                   !(argc > 5 && std::strcmp(argv[5], "bare") == 0));
     if (argc > 1 && std::strcmp(argv[1], "serve-caption") == 0)
         return figures::serveCaption();
+    if (argc > 3 && std::strcmp(argv[1], "serve-journal") == 0)
+        return figures::serveJournal(std::atoi(argv[2]), std::strcmp(argv[3], "kept") == 0);
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
         const char *how = argc > 4 ? argv[4] : "";
         const figures::Hold hold = std::strcmp(how, "pM") == 0     ? figures::Hold::Move
