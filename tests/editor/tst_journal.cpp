@@ -211,18 +211,25 @@ private slots:
         QVERIFY(again.unhandledErrors().isEmpty());
     }
 
-    // The copy goes with each way a document's changes stop being unsaved.
+    // The copy goes with each way a document's changes stop being unsaved:
+    // once it is on disk, and while the journal's thread may still be
+    // writing it, which must not bring it back afterwards.
     void copyRemovedByEachEnd_data()
     {
         QTest::addColumn<QString>("end");
-        QTest::newRow("save") << QStringLiteral("save");
-        QTest::newRow("undo back to the saved step") << QStringLiteral("undo");
-        QTest::newRow("close, its changes discarded") << QStringLiteral("close");
-        QTest::newRow("a new document closed unmodified") << QStringLiteral("unmodified");
+        QTest::addColumn<bool>("copyWritten");
+        QTest::newRow("save") << QStringLiteral("save") << true;
+        QTest::newRow("undo back to the saved step") << QStringLiteral("undo") << true;
+        QTest::newRow("close, its changes discarded") << QStringLiteral("close") << true;
+        QTest::newRow("a new document closed unmodified") << QStringLiteral("unmodified") << true;
+        QTest::newRow("save while the copy is written") << QStringLiteral("save") << false;
+        QTest::newRow("undo while the copy is written") << QStringLiteral("undo") << false;
+        QTest::newRow("close while the copy is written") << QStringLiteral("close") << false;
     }
     void copyRemovedByEachEnd()
     {
         QFETCH(QString, end);
+        QFETCH(bool, copyWritten);
         StateHome home;
         Editor editor;
         Journal *journal = editor.main()->journal();
@@ -235,7 +242,10 @@ private slots:
         } else {
             act(editor, Action::Button);
         }
-        QTRY_VERIFY(end == QLatin1String("unmodified") || copyIsCurrent(journal, doc));
+        if (copyWritten)
+            QTRY_VERIFY(end == QLatin1String("unmodified") || copyIsCurrent(journal, doc));
+        else
+            QCoreApplication::sendPostedEvents(); // the step painted and its copy handed over
         const QString copy = journal->copyOf(doc);
         if (end == QLatin1String("save"))
             act(editor, Action::Save);
@@ -247,6 +257,8 @@ private slots:
         QCoreApplication::processEvents();
         if (!copy.isEmpty())
             QVERIFY(!QFile::exists(copy));
+        QCOMPARE(copiesIn(home.recoveryFolder()).size(), 0);
+        settle();
         QCOMPARE(copiesIn(home.recoveryFolder()).size(), 0);
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
