@@ -130,43 +130,20 @@ QString titleOf(const frmDesign *doc)
     return doc->Caption().remove(QStringLiteral("[*]"));
 }
 
-// A copy's bytes made and put on disk whole; why not, or empty.
-QString putOnDisk(const QString &path, const journalcopy::Header &header, const std::function<QByteArray()> &bytes)
-{
-    const QByteArray data = journalcopy::compose(header, bytes());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(data) != data.size() || !file.commit())
-        return file.errorString();
-    return {};
-}
-
 } // namespace
 
 Journal::Journal(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_folder(QDir::cleanPath(folder))
     , m_session(randomName())
-    , m_diskSide(std::make_unique<QObject>())
 {
-    m_disk.setObjectName(QStringLiteral("Journal writer"));
-    m_diskSide->moveToThread(&m_disk);
-    m_disk.start();
 }
 
 // A clean end keeps nothing: the documents still open go with the editor.
-// The writes not begun yet are dropped with the thread's queue; one under
-// way ends before its copy is taken away.
 Journal::~Journal()
 {
-    m_disk.quit();
-    m_disk.wait();
-    for (Entry &entry : m_entries) {
-        if (entry.written || entry.queued)
-            QFile::remove(entry.path);
-    }
+    for (Entry &entry : m_entries)
+        removeCopy(entry);
 }
 
 QString Journal::defaultFolder()
@@ -272,7 +249,7 @@ void Journal::writePending()
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
         if (it->pending) {
             it->pending = false;
-            handOver(const_cast<frmDesign *>(it.key()), *it);
+            write(const_cast<frmDesign *>(it.key()), *it);
         }
     }
 }
@@ -283,83 +260,37 @@ bool Journal::writeNow(frmDesign *doc)
     if (found == m_entries.end() || doc->history()->isClean())
         return false;
     found->pending = false;
+    return write(doc, *found);
+}
+
+bool Journal::write(frmDesign *doc, Entry &entry)
+{
     if (!m_bytes.bytesOf || !ready())
         return false;
-    finishHandedWrites();
     const journalcopy::Header header{m_bytes.fileOf ? m_bytes.fileOf(doc) : QString(), titleOf(doc),
                                      QDateTime::currentDateTimeUtc()};
-    found->generation = ++m_generations;
-    found->queued = false;
-    if (const QString why = putOnDisk(found->path, header, [&] { return m_bytes.bytesOf(doc); }); !why.isEmpty()) {
-        failed(why);
+    const QByteArray data = journalcopy::compose(header, m_bytes.bytesOf(doc));
+    QSaveFile file(entry.path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        failed(file.errorString());
         return false;
     }
-    found->written = true;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(data) != data.size() || !file.commit()) {
+        failed(file.errorString());
+        return false;
+    }
+    entry.written = true;
     emit kept(doc);
     return true;
 }
 
-// What the document holds is read here, after the paint; the bytes' making
-// and the disk's part go to the journal's thread, in the order of the steps.
-void Journal::handOver(frmDesign *doc, Entry &entry)
-{
-    if (!m_bytes.bytesOf || !ready())
-        return;
-    journalcopy::Header header{m_bytes.fileOf ? m_bytes.fileOf(doc) : QString(), titleOf(doc),
-                               QDateTime::currentDateTimeUtc()};
-    std::function<QByteArray()> bytes;
-    if (m_bytes.laterBytesOf)
-        bytes = m_bytes.laterBytesOf(doc);
-    else
-        bytes = [made = m_bytes.bytesOf(doc)] { return made; };
-    const quint64 generation = ++m_generations;
-    entry.generation = generation;
-    entry.queued = true;
-    ++m_handed;
-    QMetaObject::invokeMethod(
-        m_diskSide.get(),
-        [this, doc, generation, path = entry.path, header = std::move(header), bytes = std::move(bytes)] {
-            QString why = QStringLiteral("the copy could not be made");
-            platform::guarded(QStringLiteral("Journal_PutOnDisk"), [&] { why = putOnDisk(path, header, bytes); })();
-            QMetaObject::invokeMethod(
-                this,
-                platform::guarded(QStringLiteral("Journal_Written"),
-                                  [this, doc, generation, why] { handedWritten(doc, generation, why); }),
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
-}
-
-void Journal::handedWritten(frmDesign *doc, quint64 generation, const QString &why)
-{
-    --m_handed;
-    auto found = m_entries.find(doc);
-    if (found == m_entries.end() || found->generation != generation)
-        return;
-    found->queued = false;
-    if (!why.isEmpty()) {
-        failed(why);
-        return;
-    }
-    found->written = true;
-    emit kept(doc);
-}
-
-void Journal::finishHandedWrites()
-{
-    if (m_handed > 0)
-        QMetaObject::invokeMethod(m_diskSide.get(), [] {}, Qt::BlockingQueuedConnection);
-}
-
 void Journal::removeCopy(Entry &entry)
 {
-    if (entry.written || entry.queued) {
-        finishHandedWrites();
+    if (entry.written) {
         QFile::remove(entry.path);
+        entry.written = false;
     }
-    entry.generation = ++m_generations;
-    entry.written = false;
-    entry.queued = false;
 }
 
 // The folder is checked before every write (it may have gone, or been

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -27,9 +26,6 @@ struct DocumentBytes {
     // Opens bytes as a new document tied to `file` (if any) under `title`,
     // or gives none.
     std::function<frmDesign *(const QByteArray &bytes, const QString &file, const QString &title)> open;
-    // The same in two parts, or none: what the document holds now, read
-    // here, and a maker of its bytes that may run on another thread.
-    std::function<std::function<QByteArray()>(frmDesign *)> laterBytesOf;
 };
 
 // One unsaved document's copy as it lies in the recovery folder: a few
@@ -66,14 +62,11 @@ std::variant<Copy, QString> readFile(const QString &path);
 //
 // A copy is written whole (QSaveFile) once a step has ended: pushed, undone
 // or redone; the write waits until the step is painted and never runs while
-// a button is held. What the document holds is read on the GUI thread after
-// the paint; its bytes are made and put on disk by the journal's own thread,
-// so that the next input and the display server's frame wait for neither. A
-// save, an undo back to the saved step, and the document's close take the
-// copy away, once the writes already handed over are done; so does the
-// journal's own end, the editor's clean exit. A folder that cannot hold
-// copies never stops the editing: one line on stderr at the first failure,
-// and each later step tries again.
+// a button is held. A save, an undo back to the saved step, and the
+// document's close take the copy away; so does the journal's own end, the
+// editor's clean exit. A folder that cannot hold copies never stops the
+// editing: one line on stderr at the first failure, and each later step
+// tries again.
 class Journal : public QObject {
     Q_OBJECT
 
@@ -97,8 +90,8 @@ public:
 
     // Keeps a copy of `doc` from its next step on, until it closes.
     void follow(frmDesign *doc);
-    // Writes `doc`'s copy now, on this thread, if it has changes no save
-    // holds; whether a copy of it is on disk afterwards.
+    // Writes `doc`'s copy now, if it has changes no save holds; whether a
+    // copy of it is on disk afterwards.
     bool writeNow(frmDesign *doc);
     // Where `doc`'s copy lies, or empty while it has none.
     QString copyOf(const frmDesign *doc) const;
@@ -113,21 +106,14 @@ protected:
 private:
     struct Entry {
         QString path;
-        bool pending = false; // a step ended, its copy not handed over yet
-        bool queued = false;  // a copy handed to the journal's thread
-        bool written = false; // a copy on disk
-        // The last write or removal of this copy; a write's outcome that
-        // comes back after a later one is of no account.
-        quint64 generation = 0;
+        bool pending = false;
+        bool written = false;
     };
 
     void stepEnded(frmDesign *doc);
     void schedule();
     void writePending();
-    void handOver(frmDesign *doc, Entry &entry);
-    void handedWritten(frmDesign *doc, quint64 generation, const QString &why);
-    // Waits until the journal's thread has done every write handed to it.
-    void finishHandedWrites();
+    bool write(frmDesign *doc, Entry &entry);
     void removeCopy(Entry &entry);
     bool ready();
     void failed(const QString &why);
@@ -139,8 +125,4 @@ private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_scheduled = false;
     bool m_told = false;
-    quint64 m_generations = 0;
-    int m_handed = 0; // writes handed over whose outcome has not come back
-    QThread m_disk;
-    std::unique_ptr<QObject> m_diskSide; // lives on m_disk: what is posted to it runs there
 };

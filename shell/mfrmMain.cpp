@@ -5,7 +5,6 @@
 #include "journal.h"
 #include "recovery.h"
 #include "document/clipboard.h"
-#include "document/formfile.h"
 #include "document/frmDesign.h"
 #include "format/uiform.h"
 #include "platform/controls/label.h"
@@ -58,10 +57,6 @@ DocumentBytes journalBytes(DocumentFiles *files)
         [files](const QByteArray &bytes, const QString &path, const QString &title) {
             QString why;
             return files->openBytes(bytes, path, title, &why);
-        },
-        // The description is plain data, so its writing needs nothing of the document.
-        [](frmDesign *doc) -> std::function<QByteArray()> {
-            return [form = formfile::formOf(*doc)] { return uiform::write(form); };
         },
     };
 }

@@ -37,10 +37,8 @@ void journal(int rounds);
 // Holds a maximised document of `controls` buttons spread out, the last one
 // selected and with the focus, for the journal's row driven from outside,
 // with its journal keeping the document or not; prints one READY line with
-// its window, then a KEPT line for each copy (monotonic ns): when the GUI
-// thread began to read the document, when it handed the rest to the
-// journal's thread, and when the copy was on disk; and runs until its
-// standard input closes.
+// its window, then a KEPT line with the start and end of each copy's write
+// (monotonic ns), and runs until its standard input closes.
 int serveJournal(int controls, bool journalled);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints

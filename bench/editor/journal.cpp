@@ -71,8 +71,7 @@ void writeCosts(EditorSession &session, int controls, int rounds)
     const std::string n = std::to_string(controls) + (controls == 1 ? " control" : " controls laid out");
     bench::printInfo("journal/the copy's write after a step, " + n, bench::summarise(writes), "us",
                      EditorSession::display(),
-                     "the document's bytes as a save makes them, and QSaveFile with its sync to disk: what the "
-                     "journal's thread does after a step, here all on one thread (writeNow)");
+                     "the document's bytes as a save makes them, and QSaveFile with its sync to disk");
     doc->Unload();
     session.settle();
 }
@@ -105,20 +104,17 @@ int serveJournal(int controls, bool journalled)
         QObject::disconnect(doc->history(), nullptr, journal, nullptr);
     doc->Sizer()->AttachedControl()->setFocus(Qt::OtherFocusReason);
     session.settle();
-    // Each copy told to the driver: when the GUI thread began to read the
-    // document after the paint, when it handed the rest over, and when the
-    // copy was on disk.
+    // Each write told to the driver, with when it began and ended: the
+    // journal asks for the document's bytes first.
     DocumentBytes bytes = journal->documentBytes();
-    long long began = 0, handed = 0;
-    bytes.laterBytesOf = [read = bytes.laterBytesOf, &began, &handed](frmDesign *d) {
+    long long began = 0;
+    bytes.bytesOf = [make = bytes.bytesOf, &began](frmDesign *d) {
         began = monotonicNs();
-        std::function<QByteArray()> later = read(d);
-        handed = monotonicNs();
-        return later;
+        return make(d);
     };
     journal->setDocumentBytes(bytes);
-    QObject::connect(journal, &Journal::kept, journal, [&began, &handed] {
-        std::printf("KEPT %lld %lld %lld\n", began, handed, monotonicNs());
+    QObject::connect(journal, &Journal::kept, journal, [&began] {
+        std::printf("KEPT %lld %lld\n", began, monotonicNs());
         std::fflush(stdout);
     });
     // The driver closes the pipe when it is done.

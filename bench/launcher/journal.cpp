@@ -2,10 +2,9 @@
 // nudge by an arrow key sent through XTEST, timed to the window's last
 // damage. Two editors (oxbeam_bench serve-journal), one whose journal keeps
 // the document and one whose journal does not, take turns round by round on
-// the same key; the figure is the ratio within each round. Each copy is told
-// by the editor that made it (when its GUI thread read the document, when it
-// handed the rest to the journal's thread, when the copy was on disk), so
-// that the rows also say where these fell against the step's last damage.
+// the same key; the figure is the ratio within each round. Each copy's write
+// is told by the editor that made it, so that the rows also say whether a
+// frame of the step came after it.
 #include "journal.h"
 
 #include "../common/process.h"
@@ -71,9 +70,9 @@ Step nudgeOnce(bench::XWatch &x, Window window, const Nudge &nudge)
     return step;
 }
 
-// A copy as the editor tells it.
+// A copy's write as the editor tells it: when it began and ended.
 struct Write {
-    long long began = 0, handed = 0, ended = 0;
+    long long began = 0, ended = 0;
 };
 
 std::optional<Write> nextWrite(bench::Process &editor)
@@ -83,7 +82,7 @@ std::optional<Write> nextWrite(bench::Process &editor)
         return std::nullopt;
     std::istringstream in(*line);
     Write w;
-    in >> w.began >> w.handed >> w.ended;
+    in >> w.began >> w.ended;
     return in ? std::optional<Write>(w) : std::nullopt;
 }
 
@@ -98,10 +97,10 @@ std::string ms3(double v)
 // where each of its copies' writes fell against the step's last damage.
 struct Figures {
     std::vector<double> ratio, kept, unkept;
-    std::vector<double> readAfterDamage; // ms from the last damage to the GUI thread's read
-    std::vector<double> readTook;        // ms of the GUI thread's part
-    std::vector<double> onDisk;          // ms from the last damage to the copy on disk
+    std::vector<double> writeAfterDamage; // ms from the last damage to the write's start
+    std::vector<double> writeTook;        // ms
     int undrawn = 0, unwritten = 0;
+    int framesAfterWrite = 0; // rounds whose last damage came after the write had ended
 };
 
 Figures measure(bench::XWatch &x, const std::string &benchProgram, int controls, int rounds)
@@ -136,9 +135,9 @@ Figures measure(bench::XWatch &x, const std::string &benchProgram, int controls,
         f.undrawn += !got[0].drawn;
         f.unwritten += !write;
         if (got[0].drawn && write) {
-            f.readAfterDamage.push_back(double(write->began - got[0].lastDamageNs) / 1e6);
-            f.readTook.push_back(double(write->handed - write->began) / 1e6);
-            f.onDisk.push_back(double(write->ended - got[0].lastDamageNs) / 1e6);
+            f.writeAfterDamage.push_back(double(write->began - got[0].lastDamageNs) / 1e6);
+            f.writeTook.push_back(double(write->ended - write->began) / 1e6);
+            f.framesAfterWrite += got[0].lastDamageNs > write->ended;
         }
         if (got[0].drawn && got[1].drawn) {
             f.ratio.push_back(*got[0].drawn / *got[1].drawn);
@@ -169,13 +168,12 @@ void printScene(int controls, const Figures &f)
                     "per round, an arrow key through XTEST to the window's last damage, taking turns; kept " +
                         ms3(bench::summarise(f.kept).median) + " ms, unkept " +
                         ms3(bench::summarise(f.unkept).median) + " ms (medians)");
-    bench::printInfo("journal/the GUI thread's part of a copy, after the step, " + n, bench::summarise(f.readTook),
-                     "ms", display,
-                     "the document read, the rest handed to the journal's thread; it began " +
-                         ms3(bench::summarise(f.readAfterDamage).median) +
-                         " ms after the last damage the driver read (median, below 0: before it), the copy was on "
-                         "disk " +
-                         ms3(bench::summarise(f.onDisk).median) + " ms after it");
+    bench::printInfo("journal/the copy's write after the step's last damage, " + n,
+                     bench::summarise(f.writeAfterDamage), "ms", display,
+                     "from the last damage the driver read to the write's start (below 0: before it); the write took " +
+                         ms3(bench::summarise(f.writeTook).median) + " ms (median); " +
+                         std::to_string(f.framesAfterWrite) + " of " + std::to_string(f.writeTook.size()) +
+                         " rounds drew after the write had ended");
 }
 
 } // namespace

@@ -212,8 +212,8 @@ private slots:
     }
 
     // The copy goes with each way a document's changes stop being unsaved:
-    // once it is on disk, and while the journal's thread may still be
-    // writing it, which must not bring it back afterwards.
+    // once it is on disk, and right after the step, before anything waits
+    // for its copy, which must not come back afterwards.
     void copyRemovedByEachEnd_data()
     {
         QTest::addColumn<QString>("end");
@@ -222,9 +222,9 @@ private slots:
         QTest::newRow("undo back to the saved step") << QStringLiteral("undo") << true;
         QTest::newRow("close, its changes discarded") << QStringLiteral("close") << true;
         QTest::newRow("a new document closed unmodified") << QStringLiteral("unmodified") << true;
-        QTest::newRow("save while the copy is written") << QStringLiteral("save") << false;
-        QTest::newRow("undo while the copy is written") << QStringLiteral("undo") << false;
-        QTest::newRow("close while the copy is written") << QStringLiteral("close") << false;
+        QTest::newRow("save right after the step") << QStringLiteral("save") << false;
+        QTest::newRow("undo right after the step") << QStringLiteral("undo") << false;
+        QTest::newRow("close right after the step") << QStringLiteral("close") << false;
     }
     void copyRemovedByEachEnd()
     {
@@ -245,7 +245,7 @@ private slots:
         if (copyWritten)
             QTRY_VERIFY(end == QLatin1String("unmodified") || copyIsCurrent(journal, doc));
         else
-            QCoreApplication::sendPostedEvents(); // the step painted and its copy handed over
+            QCoreApplication::sendPostedEvents(); // the step painted, its copy's write on its way
         const QString copy = journal->copyOf(doc);
         if (end == QLatin1String("save"))
             act(editor, Action::Save);
