@@ -258,6 +258,7 @@ private slots:
         if (!copy.isEmpty())
             QVERIFY(!QFile::exists(copy));
         QCOMPARE(copiesIn(home.recoveryFolder()).size(), 0);
+        QTRY_VERIFY(journal->caughtUp());
         settle();
         QCOMPARE(copiesIn(home.recoveryFolder()).size(), 0);
         QVERIFY(editor.unhandledErrors().isEmpty());
@@ -305,11 +306,12 @@ private slots:
         {
             Editor editor;
             frmDesign *doc = editor.document();
+            Journal *journal = editor.main()->journal();
             warnings = warningsOf([&] {
                 act(editor, Action::Button);
-                settle();
+                QTRY_VERIFY(journal->caughtUp());
                 act(editor, Action::Label);
-                settle();
+                QTRY_VERIFY(journal->caughtUp());
             });
             QCOMPARE(stateOf(doc).counters, (std::array<int16_t, 4>{0, 1, 0, 1}));
             QVERIFY(editor.main()->journal()->copyOf(doc).isEmpty());
