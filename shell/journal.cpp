@@ -10,14 +10,18 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScreen>
 #include <QUndoStack>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +120,17 @@ namespace {
 const QEvent::Type writeEvent = QEvent::Type(QEvent::registerEventType());
 constexpr int afterPaint = int(Qt::LowEventPriority) - 1;
 
+// The copy then waits one frame of the screen: the display server and a
+// compositor still have the step's frame to show, and a copy of a large
+// document (some 15 ms with 1,000 controls) made at once holds a core that
+// they need on a busy machine. Steps in that time share one copy.
+int frameMs()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal hertz = screen ? screen->refreshRate() : 0;
+    return hertz >= 1 ? int(std::ceil(1000 / hertz)) : 17;
+}
+
 // 128 bits from the system's source: no other user can guess or make a
 // name before the editor does.
 QString randomName()
@@ -137,6 +152,11 @@ Journal::Journal(const QString &folder, QObject *parent)
     , m_folder(QDir::cleanPath(folder))
     , m_session(randomName())
 {
+    m_afterFrame.setSingleShot(true);
+    connect(&m_afterFrame, &QTimer::timeout, this, platform::guarded(QStringLiteral("Journal_Write"), [this] {
+                m_scheduled = false;
+                writePending();
+            }));
 }
 
 // A clean end keeps nothing: the documents still open go with the editor.
@@ -195,6 +215,11 @@ void Journal::follow(frmDesign *doc)
     });
 }
 
+bool Journal::caughtUp() const
+{
+    return !m_scheduled && std::none_of(m_entries.cbegin(), m_entries.cend(), [](const Entry &e) { return e.pending; });
+}
+
 QString Journal::copyOf(const frmDesign *doc) const
 {
     const auto found = m_entries.constFind(doc);
@@ -229,8 +254,7 @@ bool Journal::event(QEvent *event)
 {
     if (event->type() != writeEvent)
         return QObject::event(event);
-    m_scheduled = false;
-    platform::guarded(QStringLiteral("Journal_Write"), [this] { writePending(); })();
+    m_afterFrame.start(frameMs());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <variant>
@@ -61,8 +62,8 @@ std::variant<Copy, QString> readFile(const QString &path);
 // one copy there while the document has changes no save holds.
 //
 // A copy is written whole (QSaveFile) once a step has ended: pushed, undone
-// or redone; the write waits until the step is painted and never runs while
-// a button is held. A save, an undo back to the saved step, and the
+// or redone; the write waits until the step is painted and one frame of the
+// screen more, and never runs while a button is held. A save, an undo back to the saved step, and the
 // document's close take the copy away; so does the journal's own end, the
 // editor's clean exit. A folder that cannot hold copies never stops the
 // editing: one line on stderr at the first failure, and each later step
@@ -95,6 +96,9 @@ public:
     bool writeNow(frmDesign *doc);
     // Where `doc`'s copy lies, or empty while it has none.
     QString copyOf(const frmDesign *doc) const;
+    // Whether every step that ended has had its write: none waits for its
+    // paint, its frame or a button's release.
+    bool caughtUp() const;
 
 signals:
     // A copy of `doc` is on disk, whole.
@@ -123,6 +127,7 @@ private:
     DocumentBytes m_bytes;
     QHash<const frmDesign *, Entry> m_entries;
     std::unique_ptr<QLockFile> m_lock;
+    QTimer m_afterFrame;
     bool m_scheduled = false;
     bool m_told = false;
 };

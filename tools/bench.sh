@@ -26,7 +26,8 @@ dragMoves=40
 historyRounds=40
 captionRounds=30
 openRuns=15
-[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; openRuns=5; }
+journalRounds=30
+[ "${1:-}" = "--quick" ] && { startupRuns=5; memoryRuns=1; dragRounds=3; dragMoves=20; historyRounds=12; captionRounds=10; openRuns=5; journalRounds=10; }
 export OXBEAM_HISTORY_ROUNDS=$historyRounds
 
 # The cores this script may use, one a line.
@@ -61,6 +62,7 @@ bash -c '
     $b/bench/oxbeam_launch open '"$openRuns"' $b/oxbeam $b/bench/oxbeam_openreference '"$out"'/forms 1000 5000
     $b/bench/oxbeam_drive '"$dragRounds"' '"$dragMoves"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference $b/bench/oxbeam_floor
     $b/bench/oxbeam_drive caption '"$captionRounds"' $b/bench/oxbeam_bench $b/bench/oxbeam_reference
+    $b/bench/oxbeam_drive journal '"$journalRounds"' $b/bench/oxbeam_bench
     taskset -c "$OXBEAM_BENCH_CORES" $b/bench/oxbeam_bench
     cg="valgrind --tool=callgrind --collect-atstart=no"
     $cg --callgrind-out-file='"$out"'/cg.out $b/bench/oxbeam_bench callgrind 1 200 >'"$out"'/cg.txt 2>'"$out"'/cg.err

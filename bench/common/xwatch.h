@@ -133,6 +133,12 @@ public:
         XFlush(m_display);
         return monotonicNs();
     }
+    long long key(KeySym sym, bool press)
+    {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), press ? True : False, CurrentTime);
+        XFlush(m_display);
+        return monotonicNs();
+    }
 
 private:
     Display *m_display = nullptr;

@@ -41,10 +41,15 @@ void files(int rounds);
 void openUnderCallgrind(const QString &path);
 int writeOpenForms(const QString &directory, const QList<int> &counts);
 
-// A step (a nudge) with the journal keeping its document against one
-// without, from its key to its paint, taking turns, with 1 and 1000
-// controls; and the copy's write that follows the paint.
+// The journal's write of a copy after a step (a nudge), with 1 and 1000
+// controls, on its own.
 void journal(int rounds);
+// Holds a maximised document of `controls` buttons spread out, the last one
+// selected and with the focus, for the journal's row driven from outside,
+// with its journal keeping the document or not; prints one READY line with
+// its window, then a KEPT line with the start and end of each copy's write
+// (monotonic ns), and runs until its standard input closes.
+int serveJournal(int controls, bool journalled);
 // Holds a maximised document of `controls` buttons, stacked as placement
 // leaves them or spread, for the end-to-end drag driven from outside; prints
 // one READY line with its window and where to press, and runs until its

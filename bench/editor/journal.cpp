@@ -3,124 +3,75 @@
 
 #include "../common/stats.h"
 #include "document/frmDesign.h"
-#include "platform/controls/control.h"
 #include "shell/journal.h"
 #include "shell/mfrmMain.h"
 #include "sizer/CControlSizer.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QScreen>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QUndoStack>
+#include <QWindow>
+#include <chrono>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace platform;
 
 namespace {
 
-// A document's members as text, a line each: about what a save writes for
-// each control, to weigh the write that follows a step.
-QByteArray membersAsText(frmDesign *doc)
+// The same clock as the driver's (CLOCK_MONOTONIC), so that the two
+// programs' times compare.
+long long monotonicNs()
 {
-    QByteArray bytes;
-    for (int i = 0; i < doc->Controls().Count(); ++i) {
-        const Control *c = doc->Controls().Item(i);
-        if (!c->isArrayMember())
-            continue;
-        bytes += QStringLiteral("<widget class=\"%1\" name=\"%1_%2\"><geometry>%3 %4 %5 %6</geometry></widget>\n")
-                     .arg(c->Name())
-                     .arg(c->Index())
-                     .arg(double(c->Left()))
-                     .arg(double(c->Top()))
-                     .arg(double(c->Width()))
-                     .arg(double(c->Height()))
-                     .toUtf8();
-    }
-    return bytes;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// Told the time when it is reached: posted right after the key's press is
-// delivered, at the priority of Qt's update request (which came first), it
-// comes after the step's paint and before the journal's write (lower).
-class PaintedMark : public QObject {
+// The copies of a run go to a state folder of its own, set before the main
+// window makes its journal.
+class OwnStateFolder {
 public:
-    QElapsedTimer timer;
-    double reached = 0;
+    OwnStateFolder() { qputenv("XDG_STATE_HOME", m_folder.path().toLocal8Bit()); }
+    ~OwnStateFolder() { qunsetenv("XDG_STATE_HOME"); }
 
-    void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority); }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QEvent::User)
-            return QObject::event(event);
-        reached = double(timer.nsecsElapsed()) / 1000;
-        return true;
-    }
+private:
+    QTemporaryDir m_folder;
 };
 
-// A nudge from its key to its paint, with the journal following the
-// document and without, taking turns; the copy's write, which follows the
-// paint, apart.
-void costs(EditorSession &session, int controls, int rounds)
+// Steps of the selected control that each push a step of their own: one
+// kind of nudge merges with the one before it, so a move and a resize take
+// turns, and four of them bring the control back to where it began.
+struct Nudge {
+    int columns;
+    bool resize;
+};
+
+constexpr Nudge cycle[] = {{1, false}, {1, true}, {-1, false}, {-1, true}};
+
+// The copy's write on its own, as the journal makes it after a step: the
+// document's bytes as a save writes them, and QSaveFile with its sync.
+void writeCosts(EditorSession &session, int controls, int rounds)
 {
     frmDesign *doc = layOutButtons(session, controls);
     Journal *journal = session.main()->journal();
-    DocumentBytes kept;
-    kept.bytesOf = membersAsText;
-    journal->setDocumentBytes(kept);
-    std::vector<double> with, without, writes;
-    PaintedMark mark;
-    QTemporaryDir scratch;
-    for (int round = 0; round < 2 * rounds; ++round) {
-        const bool journalled = round % 2 == 0;
-        if (journalled)
-            journal->follow(doc);
-        else
-            QObject::disconnect(doc->history(), nullptr, journal, nullptr);
+    std::vector<double> writes;
+    for (int round = 0; round < rounds; ++round) {
+        const Nudge nudge = cycle[round % 4];
+        doc->Sizer()->Nudge(nudge.columns, 0, nudge.resize, false);
         session.settle();
-        mark.reached = 0;
-        const int before = doc->history()->index();
-        // The press delivered at once, as the event loop delivers it, with
-        // nothing posted delivered before it returns.
-        QKeyEvent press(QEvent::KeyPress, round % 4 < 2 ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
-        mark.timer.start();
-        QCoreApplication::sendEvent(doc->Sizer()->AttachedControl(), &press);
-        mark.post();
-        QCoreApplication::sendPostedEvents();
-        // Nudges of one control by one kind of key merge into one step,
-        // which the journal keeps again each time.
-        if (mark.reached <= 0 || doc->history()->index() < before)
-            qFatal("the nudge's paint was never reached");
-        (journalled ? with : without).push_back(mark.reached);
-        // The same write after each turn, so that what a turn follows is
-        // the same for both: the journal's copy, or the same bytes elsewhere.
         QElapsedTimer write;
         write.start();
-        if (journalled) {
-            journal->writeNow(doc);
-            writes.push_back(double(write.nsecsElapsed()) / 1000);
-        } else {
-            QSaveFile file(scratch.filePath(QStringLiteral("copy")));
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(membersAsText(doc));
-                file.commit();
-            }
-        }
-        session.settle();
+        if (!journal->writeNow(doc))
+            qFatal("the journal kept no copy");
+        writes.push_back(double(write.nsecsElapsed()) / 1000);
     }
-    journal->setDocumentBytes({});
-    const std::string display = EditorSession::display();
     const std::string n = std::to_string(controls) + (controls == 1 ? " control" : " controls laid out");
-    const bench::Summary plain = bench::summarise(without);
-    bench::printRow("journal/a step kept against one not, key to paint, " + n,
-                    bench::ratioOf(bench::summarise(with), plain), "x", 1.1, display,
-                    "ratio of medians (of mins, of maxes) against the step alone, " + std::to_string(int(plain.median))
-                        + " us, taking turns; the copy is written after the paint");
-    const bench::Summary write = bench::summarise(writes);
-    bench::printInfo("journal/the copy's write after the paint, " + n, write, "us", display,
-                     "QSaveFile with its sync to disk, after the step's frame: no part of the step");
+    bench::printInfo("journal/the copy's write after a step, " + n, bench::summarise(writes), "us",
+                     EditorSession::display(),
+                     "the document's bytes as a save makes them, and QSaveFile with its sync to disk");
     doc->Unload();
     session.settle();
 }
@@ -131,14 +82,53 @@ namespace figures {
 
 void journal(int rounds)
 {
-    // The copies go to a state folder of the run's own.
-    QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
-    {
-        EditorSession session;
-        costs(session, 1, rounds);
-        costs(session, 1000, rounds);
-    }
+    const OwnStateFolder state;
+    EditorSession session;
+    writeCosts(session, 1, rounds);
+    writeCosts(session, 1000, rounds);
+}
+
+int serveJournal(int controls, bool journalled)
+{
+    const OwnStateFolder state;
+    EditorSession session;
+    session.main()->setGeometry(session.main()->screen()->availableGeometry());
+    session.settle();
+    frmDesign *doc = layOutButtons(session, controls);
+    Journal *journal = session.main()->journal();
+    // The one thing the two served editors differ in: without the journal
+    // the document's history has no one keeping its copy.
+    if (journalled)
+        journal->writeNow(doc);
+    else
+        QObject::disconnect(doc->history(), nullptr, journal, nullptr);
+    doc->Sizer()->AttachedControl()->setFocus(Qt::OtherFocusReason);
+    session.settle();
+    // Each write told to the driver, with when it began and ended: the
+    // journal asks for the document's bytes first.
+    DocumentBytes bytes = journal->documentBytes();
+    long long began = 0;
+    bytes.bytesOf = [make = bytes.bytesOf, &began](frmDesign *d) {
+        began = monotonicNs();
+        return make(d);
+    };
+    journal->setDocumentBytes(bytes);
+    QObject::connect(journal, &Journal::kept, journal, [&began] {
+        std::printf("KEPT %lld %lld\n", began, monotonicNs());
+        std::fflush(stdout);
+    });
+    // The driver closes the pipe when it is done.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [] {
+        char chunk[64];
+        if (read(STDIN_FILENO, chunk, sizeof chunk) <= 0)
+            QCoreApplication::quit();
+    });
+    std::printf("READY %llu\n", static_cast<unsigned long long>(session.main()->windowHandle()->winId()));
+    std::fflush(stdout);
+    const int code = QApplication::exec();
+    journal->setDocumentBytes({});
+    return code;
 }
 
 } // namespace figures

@@ -9,6 +9,8 @@
 //   oxbeam_bench callgrind-open FILE                     (under valgrind; the open and its paint)
 //   oxbeam_bench write-forms DIR COUNT...                (DIR/open<COUNT>.ui, for oxbeam_launch open)
 //   oxbeam_bench serve-caption                           (for oxbeam_drive caption)
+//   oxbeam_bench serve-journal CONTROLS kept|unkept      (for oxbeam_drive journal; kept: the journal
+//                                                        keeps the document, unkept: it does not)
 //   oxbeam_bench --version                               (Qt's version)
 #include "figures.h"
 
@@ -51,6 +53,8 @@ int main(int argc, char *argv[])
     }
     if (argc > 1 && std::strcmp(argv[1], "serve-caption") == 0)
         return figures::serveCaption();
+    if (argc > 3 && std::strcmp(argv[1], "serve-journal") == 0)
+        return figures::serveJournal(std::atoi(argv[2]), std::strcmp(argv[3], "kept") == 0);
     if (argc > 1 && std::strcmp(argv[1], "callgrind") == 0) {
         const char *how = argc > 4 ? argv[4] : "";
         const figures::Hold hold = std::strcmp(how, "pM") == 0     ? figures::Hold::Move

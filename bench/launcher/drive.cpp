@@ -6,7 +6,9 @@
 // (oxbeam_floor); every figure is a ratio taken within one round.
 //   oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR
 //   oxbeam_drive caption ROUNDS BENCH REFERENCE (caption.cpp)
+//   oxbeam_drive journal ROUNDS BENCH (journal.cpp)
 #include "caption.h"
+#include "journal.h"
 
 #include "../common/causes.h"
 #include "../common/process.h"
@@ -421,6 +423,8 @@ int main(int argc, char *argv[])
         return compareBuilds(argc, argv);
     if (argc >= 5 && std::strcmp(argv[1], "caption") == 0)
         return captionRows(std::atoi(argv[2]), argv[3], argv[4]);
+    if (argc >= 4 && std::strcmp(argv[1], "journal") == 0)
+        return journalRows(std::atoi(argv[2]), argv[3]);
     if (argc < 6)
         die("usage: oxbeam_drive ROUNDS MOVES BENCH REFERENCE FLOOR [SCENE...]\n"
             "       oxbeam_drive compare ROUNDS MOVES BENCH BASE_BENCH [SCENE...]");

@@ -211,18 +211,25 @@ private slots:
         QVERIFY(again.unhandledErrors().isEmpty());
     }
 
-    // The copy goes with each way a document's changes stop being unsaved.
+    // The copy goes with each way a document's changes stop being unsaved:
+    // once it is on disk, and right after the step, before anything waits
+    // for its copy, which must not come back afterwards.
     void copyRemovedByEachEnd_data()
     {
         QTest::addColumn<QString>("end");
-        QTest::newRow("save") << QStringLiteral("save");
-        QTest::newRow("undo back to the saved step") << QStringLiteral("undo");
-        QTest::newRow("close, its changes discarded") << QStringLiteral("close");
-        QTest::newRow("a new document closed unmodified") << QStringLiteral("unmodified");
+        QTest::addColumn<bool>("copyWritten");
+        QTest::newRow("save") << QStringLiteral("save") << true;
+        QTest::newRow("undo back to the saved step") << QStringLiteral("undo") << true;
+        QTest::newRow("close, its changes discarded") << QStringLiteral("close") << true;
+        QTest::newRow("a new document closed unmodified") << QStringLiteral("unmodified") << true;
+        QTest::newRow("save right after the step") << QStringLiteral("save") << false;
+        QTest::newRow("undo right after the step") << QStringLiteral("undo") << false;
+        QTest::newRow("close right after the step") << QStringLiteral("close") << false;
     }
     void copyRemovedByEachEnd()
     {
         QFETCH(QString, end);
+        QFETCH(bool, copyWritten);
         StateHome home;
         Editor editor;
         Journal *journal = editor.main()->journal();
@@ -235,7 +242,10 @@ private slots:
         } else {
             act(editor, Action::Button);
         }
-        QTRY_VERIFY(end == QLatin1String("unmodified") || copyIsCurrent(journal, doc));
+        if (copyWritten)
+            QTRY_VERIFY(end == QLatin1String("unmodified") || copyIsCurrent(journal, doc));
+        else
+            QCoreApplication::sendPostedEvents(); // the step painted, its copy's write on its way
         const QString copy = journal->copyOf(doc);
         if (end == QLatin1String("save"))
             act(editor, Action::Save);
@@ -247,6 +257,9 @@ private slots:
         QCoreApplication::processEvents();
         if (!copy.isEmpty())
             QVERIFY(!QFile::exists(copy));
+        QCOMPARE(copiesIn(home.recoveryFolder()).size(), 0);
+        QTRY_VERIFY(journal->caughtUp());
+        settle();
         QCOMPARE(copiesIn(home.recoveryFolder()).size(), 0);
         QVERIFY(editor.unhandledErrors().isEmpty());
     }
@@ -293,11 +306,12 @@ private slots:
         {
             Editor editor;
             frmDesign *doc = editor.document();
+            Journal *journal = editor.main()->journal();
             warnings = warningsOf([&] {
                 act(editor, Action::Button);
-                settle();
+                QTRY_VERIFY(journal->caughtUp());
                 act(editor, Action::Label);
-                settle();
+                QTRY_VERIFY(journal->caughtUp());
             });
             QCOMPARE(stateOf(doc).counters, (std::array<int16_t, 4>{0, 1, 0, 1}));
             QVERIFY(editor.main()->journal()->copyOf(doc).isEmpty());

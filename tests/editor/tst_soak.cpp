@@ -1302,8 +1302,9 @@ private:
     {
         Journal *journal = editor.main()->journal();
         const QList<frmDesign *> documents = openDocuments(editor.main());
+        // The last steps' copy waits a frame after their paint.
         const auto caughtUp = [&] {
-            return std::all_of(documents.cbegin(), documents.cend(), [&](frmDesign *doc) {
+            return journal->caughtUp() && std::all_of(documents.cbegin(), documents.cend(), [&](frmDesign *doc) {
                 return doc->history()->isClean() == journal->copyOf(doc).isEmpty();
             });
         };
