@@ -28,14 +28,40 @@ InvertLayer::~InvertLayer()
 
 // A control placed on the form goes under the layer as it comes, so that
 // the layer stays on top without being raised: raising it would have all
-// of it painted again.
+// of it painted again. While the form is hidden nothing of it is painted:
+// the controls polished then (a whole file's, as it opens) stay where they
+// came, and the layer is raised once as the form shows, Qt's show having
+// polished the rest by then.
 bool InvertLayer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ChildPolished && watched == parentWidget()) {
+    if (watched != parentWidget())
+        return false;
+    if (event->type() == QEvent::ChildPolished) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
-        const QObjectList &siblings = parentWidget()->children();
-        if (child != this && child->isWidgetType() && siblings.indexOf(child) > siblings.indexOf(this))
+        if (child == this || !child->isWidgetType())
+            return false;
+        if (!parentWidget()->isVisible()) {
+            m_raiseOnShow = true;
+            return false;
+        }
+        if (isAbove(child))
             static_cast<QWidget *>(child)->stackUnder(this);
+    } else if (event->type() == QEvent::Show && m_raiseOnShow) {
+        m_raiseOnShow = false;
+        raise();
+    }
+    return false;
+}
+
+// Looked for from the top: a control comes last among the form's children.
+bool InvertLayer::isAbove(const QObject *sibling) const
+{
+    const QObjectList &siblings = parentWidget()->children();
+    for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
+        if (*it == this)
+            return false;
+        if (*it == sibling)
+            return true;
     }
     return false;
 }

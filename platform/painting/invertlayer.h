@@ -32,11 +32,13 @@ protected:
 private:
     void showFlipped();
     void releaseBelow();
+    bool isAbove(const QObject *sibling) const;
 
     QRegion m_inverted;
     QRegion m_flipped; // inverted or put back since the last update
     BelowPicture *m_below;
     bool m_releaseQueued = false;
+    bool m_raiseOnShow = false; // a control was polished under a hidden form
 };
 
 } // namespace platform
