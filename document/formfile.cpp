@@ -309,7 +309,6 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
                                                              : doc.members().loadMember(key);
         member->Move(w.left, w.top, w.width, w.height);
         members::Members::setContent(member, *content);
-        member->setVisible(w.visible);
         stack.append(member);
         record.members.insert(Record::keyOf(key), {w.objectName, w.kept, w.own});
     }
@@ -317,7 +316,12 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
     // The file's order, bottom to top, at the bottom of the document: below
     // its inverting layer, which a control polished as the document shows
     // goes under as well, and below the handles that come with its load.
+    // The members are shown only once they stand there: a control polished
+    // as it shows goes under the layer, which costs a restacking for each
+    // one that stands above it.
     stackAtBottom(doc, stack);
+    for (qsizetype i = 0; i < stack.size(); ++i)
+        stack.at(i)->setVisible(form.widgets.at(i).visible);
 
     // The members 0 that the file does not hold stand hidden, where a new
     // document has them.

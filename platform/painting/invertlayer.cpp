@@ -28,32 +28,19 @@ InvertLayer::~InvertLayer()
 
 // A control placed on the form goes under the layer as it comes, so that
 // the layer stays on top without being raised: raising it would have all
-// of it painted again. While the form is hidden nothing of it is painted:
-// the controls polished then (a whole file's, as it opens) stay where they
-// came, and the layer is raised once as the form shows, Qt's show having
-// polished the rest by then.
+// of it painted again.
 bool InvertLayer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != parentWidget())
-        return false;
-    if (event->type() == QEvent::ChildPolished) {
+    if (event->type() == QEvent::ChildPolished && watched == parentWidget()) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
-        if (child == this || !child->isWidgetType())
-            return false;
-        if (!parentWidget()->isVisible()) {
-            m_raiseOnShow = true;
-            return false;
-        }
-        if (isAbove(child))
+        if (child != this && child->isWidgetType() && isAbove(child))
             static_cast<QWidget *>(child)->stackUnder(this);
-    } else if (event->type() == QEvent::Show && m_raiseOnShow) {
-        m_raiseOnShow = false;
-        raise();
     }
     return false;
 }
 
-// Looked for from the top: a control comes last among the form's children.
+// Looked for from the top, where a control that just came stands and the
+// layer stays: a form's many controls lie below both.
 bool InvertLayer::isAbove(const QObject *sibling) const
 {
     const QObjectList &siblings = parentWidget()->children();

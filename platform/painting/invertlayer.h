@@ -38,7 +38,6 @@ private:
     QRegion m_flipped; // inverted or put back since the last update
     BelowPicture *m_below;
     bool m_releaseQueued = false;
-    bool m_raiseOnShow = false; // a control was polished under a hidden form
 };
 
 } // namespace platform
