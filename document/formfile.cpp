@@ -201,6 +201,47 @@ uiform::Form formOf(const frmDesign &doc)
     return out;
 }
 
+namespace {
+
+// Puts `stack` at the bottom of the document's widgets, bottom to top, the
+// others above it in their order, as lowering each member from the top one
+// down would. The members made for a file come last already and in its
+// order: the few other widgets go up above them instead, and a member out of
+// its place (one that was there before) goes under the one above it, since
+// every restacking in Qt looks for its widget among all the children.
+void stackAtBottom(frmDesign &doc, const QList<Control *> &stack)
+{
+    const QSet<const QObject *> members(stack.cbegin(), stack.cend());
+    QList<QWidget *> others;
+    for (QObject *child : doc.children()) {
+        if (child->isWidgetType() && !members.contains(child))
+            others.append(static_cast<QWidget *>(child));
+    }
+    for (QWidget *other : std::as_const(others))
+        other->raise();
+    // Raised, the others are the last children; from the top down, each
+    // member is the widget right below the one above it or is put there.
+    const QObjectList &children = doc.children();
+    qsizetype at = children.size() - others.size();
+    QWidget *above = others.isEmpty() ? nullptr : others.first();
+    for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
+        qsizetype below = at - 1;
+        while (below >= 0 && !children.at(below)->isWidgetType())
+            --below;
+        if (below < 0 || children.at(below) != *it) {
+            if (above)
+                (*it)->stackUnder(above);
+            else
+                (*it)->raise();
+            below = children.indexOf(*it);
+        }
+        at = below;
+        above = *it;
+    }
+}
+
+} // namespace
+
 std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
 {
     Record &record = doc.fileRecord();
@@ -268,7 +309,6 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
                                                              : doc.members().loadMember(key);
         member->Move(w.left, w.top, w.width, w.height);
         members::Members::setContent(member, *content);
-        member->setVisible(w.visible);
         stack.append(member);
         record.members.insert(Record::keyOf(key), {w.objectName, w.kept, w.own});
     }
@@ -276,8 +316,12 @@ std::optional<uiform::Error> build(frmDesign &doc, const uiform::Form &form)
     // The file's order, bottom to top, at the bottom of the document: below
     // its inverting layer, which a control polished as the document shows
     // goes under as well, and below the handles that come with its load.
-    for (auto it = stack.crbegin(); it != stack.crend(); ++it)
-        (*it)->lower();
+    // The members are shown only once they stand there: a control polished
+    // as it shows goes under the layer, which costs a restacking for each
+    // one that stands above it.
+    stackAtBottom(doc, stack);
+    for (qsizetype i = 0; i < stack.size(); ++i)
+        stack.at(i)->setVisible(form.widgets.at(i).visible);
 
     // The members 0 that the file does not hold stand hidden, where a new
     // document has them.

@@ -49,11 +49,25 @@ inline const Pool *byKey(const QString &key)
     return nullptr;
 }
 
+// Whether `name` is the lower-case form of a pool's name, with no string
+// made on the way: every member's set-up asks for its pool.
+inline bool isLowerNameOf(const QString &name, const char *poolName)
+{
+    qsizetype i = 0;
+    for (; poolName[i]; ++i) {
+        const char c = poolName[i];
+        const char lower = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (i >= name.size() || name.at(i) != QLatin1Char(lower))
+            return false;
+    }
+    return i == name.size();
+}
+
 // The pool of a lower-case control name, or none.
 inline const Pool *byName(const QString &name)
 {
     for (const Pool &pool : table) {
-        if (name == QString::fromLatin1(pool.name).toLower())
+        if (isLowerNameOf(name, pool.name))
             return &pool;
     }
     return nullptr;

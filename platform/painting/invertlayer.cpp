@@ -33,9 +33,22 @@ bool InvertLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ChildPolished && watched == parentWidget()) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
-        const QObjectList &siblings = parentWidget()->children();
-        if (child != this && child->isWidgetType() && siblings.indexOf(child) > siblings.indexOf(this))
+        if (child != this && child->isWidgetType() && isAbove(child))
             static_cast<QWidget *>(child)->stackUnder(this);
+    }
+    return false;
+}
+
+// Looked for from the top, where a control that just came stands and the
+// layer stays: a form's many controls lie below both.
+bool InvertLayer::isAbove(const QObject *sibling) const
+{
+    const QObjectList &siblings = parentWidget()->children();
+    for (auto it = siblings.crbegin(); it != siblings.crend(); ++it) {
+        if (*it == this)
+            return false;
+        if (*it == sibling)
+            return true;
     }
     return false;
 }

@@ -32,6 +32,7 @@ protected:
 private:
     void showFlipped();
     void releaseBelow();
+    bool isAbove(const QObject *sibling) const;
 
     QRegion m_inverted;
     QRegion m_flipped; // inverted or put back since the last update

@@ -7,6 +7,10 @@
 #include "platform/controls/picturebox.h"
 #include "sizer/CControlSizer.h"
 
+#include "shell/documentfiles.h"
+#include "shell/mfrmMain.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace platform;
@@ -67,13 +71,35 @@ class InvertLayerTest : public QObject {
 private slots:
     // Two buttons placed one over the other; the outline of the upper one
     // moves over the lower one, which must show through inverted and never
-    // need painting again while the outline moves.
+    // need painting again while the outline moves. The same for the two
+    // buttons saved and opened again: a file's controls are made while its
+    // document is hidden and stand below the layer all the same.
+    void outlineMovesOverControls_data()
+    {
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("placed") << false;
+        QTest::newRow("opened from a file") << true;
+    }
     void outlineMovesOverControls()
     {
+        QFETCH(bool, opened);
         Editor editor;
         frmDesign *doc = editor.document();
         editor.clickToolboxItem(QStringLiteral("Button"));
         editor.clickToolboxItem(QStringLiteral("Button"));
+        QTemporaryDir dir;
+        if (opened) {
+            const QString path = dir.filePath(QStringLiteral("buttons.ui"));
+            QString why;
+            QVERIFY2(editor.main()->files()->saveTo(doc, path, &why), qPrintable(why));
+            doc = editor.main()->files()->openFile(path);
+            QVERIFY(doc);
+            QTRY_COMPARE(editor.document(), doc);
+            Control *upper = doc->Member(QStringLiteral("Button"), 1);
+            QTRY_VERIFY(upper->isVisible());
+            input::click(upper, input::centre(upper));
+            QTRY_COMPARE(editor.sizer()->AttachedControl(), upper);
+        }
         Control *below = doc->Member(QStringLiteral("Button"), 0);
         QVERIFY(below->isVisible());
         PictureBox *pBR = editor.sizer()->handle(handles::pBR);
