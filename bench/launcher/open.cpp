@@ -144,13 +144,13 @@ int runOpen(int runs, const std::string &editor, const std::string &reference, c
                         "ratio of the shares' medians (of mins, of maxes), to the first damage showing the controls; "
                             + std::string(seen),
                         "under callgrind (oxbeam_bench callgrind-open, and each program offscreen with and without the "
-                        "file) the share of 1,000 controls is 430 M instructions against QUiLoader's 364 M: both read "
+                        "file) the share of 1,000 controls is 393 M instructions against QUiLoader's 364 M: both read "
                         "the file with QXmlStreamReader (144 M each), beyond which QUiLoader builds its widgets in 157 M "
                         "where the editor's checks of the file and the scan of its bytes take 56 M (the scan 18 M) and the building "
-                        "of the document's pools 137 M (of it 86 k a control to make it, join it to the form and bind "
-                        "it to the document); "
-                        "the first paint of the editor's controls takes 44 M more than Qt's (the inverting layer's filter "
-                        "sees each control's events, 13 M)");
+                        "of the document's pools 104 M (per control: two widgets made, 38 M in all; the lowest member's "
+                        "properties copied, 15 M; its connections and their guarded handlers' names, 14 M; its "
+                        "accessible name, 8 M); "
+                        "the first paint of the editor's controls takes about 30 M more than Qt's");
         bench::printInfo("open, " + n + ", end to end editor/QUiLoader", bench::summarise(whole), "x", "xvfb",
                          "per run, process start to that frame, both sending their frames through the connection");
     }
