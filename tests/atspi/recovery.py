@@ -10,9 +10,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from session import Editor, Failures, start_accessibility_bus, waiting_check
+from session import Editor, Failures, alert, start_accessibility_bus, waiting_check, window_manager
 
 
 def started(program, bare, state):
@@ -32,21 +31,10 @@ def within(ed, node, outer):
     return (x - ox, y - oy, w, h)
 
 
-def question(ed):
-    """The application's alert, if one shows."""
-    for node in ed.app:
-        if node is not None and node.getRoleName() == "alert" and "showing" in ed.states(node):
-            return node
-    return None
-
-
 def main(program, manager):
     failures = Failures()
     launcher = start_accessibility_bus()
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) \
-        if manager == "openbox" else None
-    if wm:
-        time.sleep(0.5)
+    wm = window_manager(manager)
     state = tempfile.mkdtemp(prefix="oxbeam-state-")
     print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
     try:
@@ -70,7 +58,7 @@ def main(program, manager):
         ed = Editor(program, state=state)
         check = waiting_check(ed, failures)
         try:
-            box = ed.until(lambda: question(ed))
+            box = ed.until(lambda: alert(ed))
             check(box is not None, "the editor started again asks a question, in the tree as an alert")
             if box is None:
                 return 1
@@ -89,7 +77,7 @@ def main(program, manager):
             check(lambda: "focused" in ed.states(next(n for n in ed.walk(box) if n.getRoleName() == "push button")),
                   lambda: "Restore holds the keyboard: %s" % ed.focused())
             ed.key("space")
-            window = ed.until(lambda: question(ed) is None and ed.find("frame", "Design document 2"))
+            window = ed.until(lambda: alert(ed) is None and ed.find("frame", "Design document 2"))
             check(window is not None, "Space on Restore restores it as a document, the question gone")
             if window is not None:
                 restored = ed.until(lambda: (lambda b: b if b is not None and "showing" in ed.states(b) else None)

@@ -64,16 +64,30 @@ def waiting_check(ed, failures):
     return check
 
 
+def window_manager(manager):
+    """Starts openbox for "openbox", nothing for "none"; the process or None."""
+    if manager != "openbox":
+        return None
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(0.5)
+    return wm
+
+
+def alert(ed):
+    """The editor's alert (a question box) that shows, or None."""
+    for node in ed.app:
+        if node is not None and node.getRoleName() == "alert" and "showing" in ed.states(node):
+            return node
+    return None
+
+
 def session(program, manager, run):
     """Runs `run(ed, check)` on the editor under openbox or bare ("none"),
     on the accessibility bus started here, and tells how many checks
     failed; its value is the script's exit status."""
     failures = Failures()
     launcher = start_accessibility_bus()
-    wm = None
-    if manager == "openbox":
-        wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+    wm = window_manager(manager)
     ed = Editor(program)
     if wm is None:
         # With no window manager to give it, the keyboard goes to the

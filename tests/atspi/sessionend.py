@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from session import Editor, Failures, start_accessibility_bus, waiting_check
+from session import Editor, Failures, alert, start_accessibility_bus, waiting_check, window_manager
 
 
 class SessionManager:
@@ -53,20 +53,10 @@ class SessionManager:
         self.process.wait(5)
 
 
-def question(ed):
-    for node in ed.app:
-        if node is not None and node.getRoleName() == "alert" and "showing" in ed.states(node):
-            return node
-    return None
-
-
 def main(program, manager):
     failures = Failures()
     launcher = start_accessibility_bus()
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) \
-        if manager == "openbox" else None
-    if wm:
-        time.sleep(0.5)
+    wm = window_manager(manager)
     sm = SessionManager(os.environ["OXBEAM_SESSION_MANAGER"])
     print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
     ed = Editor(program, env={"SESSION_MANAGER": sm.address})
@@ -89,7 +79,7 @@ def main(program, manager):
         check(lambda: "showing" in ed.states(ed.find(name="Button 0", under=doc)), "a button placed by keys")
 
         sm.send("end")
-        box = ed.until(lambda: question(ed))
+        box = ed.until(lambda: alert(ed))
         check(box is not None, "at the log-out the changed document's question shows, in the tree as an alert")
         if box is None:
             return 1
@@ -106,7 +96,7 @@ def main(program, manager):
               lambda: "Escape answers Cancel, and the session manager hears the log-out cancelled: %s"
               % ", ".join(sm.told))
         sm.send("cancelled")
-        check(lambda: question(ed) is None and "showing" in ed.states(ed.find(name="Button 0", under=doc)),
+        check(lambda: alert(ed) is None and "showing" in ed.states(ed.find(name="Button 0", under=doc)),
               "the question gone, the document stays with its button")
         check(ed.process.poll() is None, "the editor goes on")
         keyboard_to_editor()
