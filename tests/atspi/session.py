@@ -3,6 +3,7 @@ with its own accessibility bus and a window manager, read as a screen reader
 reads it: through AT-SPI. On X, keys and the pointer go through XTEST
 (xdotool); tests/wayland/ drives it on Wayland with a seat of its own."""
 
+import contextlib
 import os
 import shutil
 import subprocess
@@ -81,29 +82,44 @@ def alert(ed):
     return None
 
 
+def give_keyboard(ed):
+    """Hands the keyboard to the editor's main window, as no window manager
+    does on a bare X server."""
+    subprocess.run(["xdotool", "search", "--sync", "--pid", str(ed.process.pid), "--name",
+                    "^Oxbeam Content Editor$", "windowfocus", "--sync"], check=True, stdout=subprocess.DEVNULL)
+    ed.pump(0.5)
+
+
+@contextlib.contextmanager
+def desktop(manager):
+    """One run's accessibility bus and, for "openbox", its window manager:
+    gives the run's failures and whether it runs bare, and tells at the end
+    how many checks failed."""
+    failures = Failures()
+    launcher = start_accessibility_bus()
+    wm = window_manager(manager)
+    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
+    try:
+        yield failures, wm is None
+    finally:
+        if wm:
+            wm.terminate()
+        launcher.terminate()
+        print("%d failed" % failures.count if failures.count else "all passed")
+
+
 def session(program, manager, run):
     """Runs `run(ed, check)` on the editor under openbox or bare ("none"),
     on the accessibility bus started here, and tells how many checks
     failed; its value is the script's exit status."""
-    failures = Failures()
-    launcher = start_accessibility_bus()
-    wm = window_manager(manager)
-    ed = Editor(program)
-    if wm is None:
-        # With no window manager to give it, the keyboard goes to the
-        # editor's window as xdotool hands it over.
-        subprocess.run(["xdotool", "search", "--sync", "--name", "^Oxbeam Content Editor$", "windowfocus", "--sync"],
-                       check=True, stdout=subprocess.DEVNULL)
-        ed.pump(0.5)
-    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
-    try:
-        run(ed, waiting_check(ed, failures))
-    finally:
-        ed.close()
-        if wm:
-            wm.terminate()
-        launcher.terminate()
-    print("%d failed" % failures.count if failures.count else "all passed")
+    with desktop(manager) as (failures, bare):
+        ed = Editor(program)
+        if bare:
+            give_keyboard(ed)
+        try:
+            run(ed, waiting_check(ed, failures))
+        finally:
+            ed.close()
     return 1 if failures.count else 0
 
 

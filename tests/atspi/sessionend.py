@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from session import Editor, Failures, alert, start_accessibility_bus, waiting_check, window_manager
+from session import Editor, alert, desktop, give_keyboard, waiting_check
 
 
 class SessionManager:
@@ -54,61 +54,52 @@ class SessionManager:
 
 
 def main(program, manager):
-    failures = Failures()
-    launcher = start_accessibility_bus()
-    wm = window_manager(manager)
-    sm = SessionManager(os.environ["OXBEAM_SESSION_MANAGER"])
-    print("-- %s" % ("under openbox" if wm else "bare, no window manager"))
-    ed = Editor(program, env={"SESSION_MANAGER": sm.address})
-    check = waiting_check(ed, failures)
+    with desktop(manager) as (failures, bare):
+        sm = SessionManager(os.environ["OXBEAM_SESSION_MANAGER"])
+        ed = Editor(program, env={"SESSION_MANAGER": sm.address})
+        check = waiting_check(ed, failures)
 
-    def keyboard_to_editor():
-        """Bare, the keyboard is handed to the main window as no window
-        manager does, at the start and once the question's window is gone."""
-        if wm is None:
-            subprocess.run(["xdotool", "search", "--sync", "--pid", str(ed.process.pid), "--name",
-                            "^Oxbeam Content Editor$", "windowfocus", "--sync"], check=True, stdout=subprocess.DEVNULL)
-            ed.pump(0.5)
-    try:
-        keyboard_to_editor()
-        check(lambda: sm.heard("registered"), "the editor joins the session")
-        doc = ed.find("frame", "Design document 1")[0]
-        # The first Tab selects the focused Picture 0, Shift+Tab goes on to
-        # the toolbox, whose fourth item places a button.
-        ed.key("Tab", "shift+Tab", "Home", "Down", "Down", "Down", "Return")
-        check(lambda: "showing" in ed.states(ed.find(name="Button 0", under=doc)), "a button placed by keys")
+        def keyboard_to_editor():
+            """Bare, the keyboard is handed to the main window as no window
+            manager does, at the start and once the question's window is gone."""
+            if bare:
+                give_keyboard(ed)
+        try:
+            keyboard_to_editor()
+            check(lambda: sm.heard("registered"), "the editor joins the session")
+            doc = ed.find("frame", "Design document 1")[0]
+            # The first Tab selects the focused Picture 0, Shift+Tab goes on to
+            # the toolbox, whose fourth item places a button.
+            ed.key("Tab", "shift+Tab", "Home", "Down", "Down", "Down", "Return")
+            check(lambda: "showing" in ed.states(ed.find(name="Button 0", under=doc)), "a button placed by keys")
 
-        sm.send("end")
-        box = ed.until(lambda: alert(ed))
-        check(box is not None, "at the log-out the changed document's question shows, in the tree as an alert")
-        if box is None:
-            return 1
-        texts = [n.name for n in ed.walk(box) if n.getRoleName() == "label"]
-        check(any('Save the changes to "Untitled"' in t for t in texts),
-              "its question names the document: %s" % " | ".join(texts))
-        buttons = sorted(n.name.replace("&", "") for n in ed.walk(box) if n.getRoleName() == "push button")
-        check(buttons == ["Cancel", "Discard", "Save"], "its buttons are read by name: %s" % ", ".join(buttons))
-        check(lambda: [n.name.replace("&", "") for n in ed.walk(box) if n.getRoleName() == "push button"
-                       and "focused" in ed.states(n)] == ["Save"],
-              lambda: "the keyboard is on Save, its default: %s" % ed.focused())
-        ed.key("Escape")
-        check(lambda: sm.heard("interaction done, cancel") and sm.heard("saved, failure"),
-              lambda: "Escape answers Cancel, and the session manager hears the log-out cancelled: %s"
-              % ", ".join(sm.told))
-        sm.send("cancelled")
-        check(lambda: alert(ed) is None and "showing" in ed.states(ed.find(name="Button 0", under=doc)),
-              "the question gone, the document stays with its button")
-        check(ed.process.poll() is None, "the editor goes on")
-        keyboard_to_editor()
-        ed.key("ctrl+n")
-        check(lambda: ed.find("frame", "Design document 2") is not None, "and takes keys again: Ctrl+N opens a document")
-    finally:
-        ed.close()
-        sm.close()
-        if wm:
-            wm.terminate()
-        launcher.terminate()
-    print("%d failed" % failures.count if failures.count else "all passed")
+            sm.send("end")
+            box = ed.until(lambda: alert(ed))
+            check(box is not None, "at the log-out the changed document's question shows, in the tree as an alert")
+            if box is None:
+                return 1
+            texts = [n.name for n in ed.walk(box) if n.getRoleName() == "label"]
+            check(any('Save the changes to "Untitled"' in t for t in texts),
+                  "its question names the document: %s" % " | ".join(texts))
+            buttons = sorted(n.name.replace("&", "") for n in ed.walk(box) if n.getRoleName() == "push button")
+            check(buttons == ["Cancel", "Discard", "Save"], "its buttons are read by name: %s" % ", ".join(buttons))
+            check(lambda: [n.name.replace("&", "") for n in ed.walk(box) if n.getRoleName() == "push button"
+                           and "focused" in ed.states(n)] == ["Save"],
+                  lambda: "the keyboard is on Save, its default: %s" % ed.focused())
+            ed.key("Escape")
+            check(lambda: sm.heard("interaction done, cancel") and sm.heard("saved, failure"),
+                  lambda: "Escape answers Cancel, and the session manager hears the log-out cancelled: %s"
+                  % ", ".join(sm.told))
+            sm.send("cancelled")
+            check(lambda: alert(ed) is None and "showing" in ed.states(ed.find(name="Button 0", under=doc)),
+                  "the question gone, the document stays with its button")
+            check(ed.process.poll() is None, "the editor goes on")
+            keyboard_to_editor()
+            ed.key("ctrl+n")
+            check(lambda: ed.find("frame", "Design document 2") is not None, "and takes keys again: Ctrl+N opens a document")
+        finally:
+            ed.close()
+            sm.close()
     return 1 if failures.count else 0
 
 
