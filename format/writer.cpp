@@ -89,7 +89,7 @@ Write textProperty(const QString &name, const QString &value, const QList<KeptPr
     return [=](QXmlStreamWriter &writer) { writeTextProperty(writer, name, value, kept); };
 }
 
-void writeProperty(QXmlStreamWriter &writer, QLatin1StringView name, bool dynamic, const QString &tag,
+void writeProperty(QXmlStreamWriter &writer, const QString &name, bool dynamic, const QString &tag,
                    const QString &value)
 {
     writer.writeStartElement(QStringLiteral("property"));
@@ -102,14 +102,7 @@ void writeProperty(QXmlStreamWriter &writer, QLatin1StringView name, bool dynami
 
 Write property(const QString &name, bool dynamic, const QString &tag, const QString &value)
 {
-    return [=](QXmlStreamWriter &writer) {
-        writer.writeStartElement(QStringLiteral("property"));
-        writer.writeAttribute(QStringLiteral("name"), name);
-        if (dynamic)
-            writer.writeAttribute(QStringLiteral("stdset"), QStringLiteral("0"));
-        writeTextElement(writer, tag, value);
-        writer.writeEndElement();
-    };
+    return [=](QXmlStreamWriter &writer) { writeProperty(writer, name, dynamic, tag, value); };
 }
 
 // A string property that is no text for the user, so that uic does not put
