@@ -63,11 +63,11 @@ std::variant<Copy, QString> readFile(const QString &path);
 //
 // A copy is written whole (QSaveFile) once a step has ended: pushed, undone
 // or redone; the write waits until the step is painted and one frame of the
-// screen more, and never runs while a button is held. A save, an undo back to the saved step, and the
-// document's close take the copy away; so does the journal's own end, the
-// editor's clean exit. A folder that cannot hold copies never stops the
-// editing: one line on stderr at the first failure, and each later step
-// tries again.
+// screen more, and never runs while a button is held. A save, an undo back
+// to the saved step, and the document's close take the copy away; so does
+// the journal's own end, the editor's clean exit. A folder that cannot
+// hold copies never stops the editing: one line on stderr at the first
+// failure, and each later step tries again.
 class Journal : public QObject {
     Q_OBJECT
 
